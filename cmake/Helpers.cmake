@@ -1,0 +1,31 @@
+include(GoogleTest)
+
+# wrimble_test(<name> SOURCES <files...> LIBS <libs...>)
+# One GoogleTest executable, registered with CTest test by test. Tests run headless: no video or audio
+# device, and the writable path in the build tree so a test run never touches a player's saves.
+function(wrimble_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    WRIMBLE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    WRIMBLE_RESOURCE_ROOT="${WRIMBLE_RESOURCE_ROOT}"
+    WRIMBLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+      TIMEOUT 300)
+endfunction()
+
+# wrimble_bench(<name> SOURCES <files...> LIBS <libs...>)
+function(wrimble_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    WRIMBLE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    WRIMBLE_RESOURCE_ROOT="${WRIMBLE_RESOURCE_ROOT}")
+endfunction()
