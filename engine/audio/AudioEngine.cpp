@@ -1,0 +1,450 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "audio";
+
+// One mixer channel. The channel always plays its chunk with endless looping; the pass effect below
+// counts the bytes mixed and, at the end of a pass of a playback that does not loop, silences the rest
+// and raises `ended`. That keeps the loop decision open until the very last sample of every pass.
+// The atomics are the only state the mixer's thread touches.
+struct Voice {
+    std::atomic<bool> loop{false};
+    std::atomic<bool> ended{false};
+    std::atomic<uint32_t> passBytes{0};
+    std::atomic<uint32_t> position{0};
+};
+
+struct Playback {
+    int voice = -1;
+    std::string path;
+    float volume = 1.0f;
+    bool loop = false;
+    bool paused = false;
+    uint64_t order = 0;
+};
+
+// Runs on the mixer's thread for every piece of a voice's output, in playing order.
+void passEffect(int, void* stream, int length, void* userData) {
+    auto& voice = *static_cast<Voice*>(userData);
+    auto* bytes = static_cast<uint8_t*>(stream);
+    if (voice.ended.load(std::memory_order_acquire)) {
+        std::memset(bytes, 0, static_cast<size_t>(length));
+        return;
+    }
+    const uint32_t pass = voice.passBytes.load(std::memory_order_relaxed);
+    uint32_t position = voice.position.load(std::memory_order_relaxed);
+    uint32_t done = 0;
+    const auto total = static_cast<uint32_t>(length);
+    while (done < total) {
+        const uint32_t left = pass - position;
+        if (total - done < left) {
+            position += total - done;
+            break;
+        }
+        done += left;
+        position = 0;
+        if (!voice.loop.load(std::memory_order_acquire)) {
+            std::memset(bytes + done, 0, total - done);
+            voice.ended.store(true, std::memory_order_release);
+            break;
+        }
+    }
+    voice.position.store(position, std::memory_order_relaxed);
+}
+
+class Engine {
+public:
+    static Engine& get() {
+        // Lives until process exit: the mixer's thread and late callers (singletons torn down at exit)
+        // may still reach it.
+        static Engine* engine = new Engine();
+        return *engine;
+    }
+
+    int play(const std::string& file, bool loop, float volume) {
+        reconcile();
+        const std::string path = resolve(file);
+        if (path.empty()) {
+            platformLog(LogLevel::Warn, kTag, "no sound file \"%s\"", file.c_str());
+            return AudioEngine::INVALID_AUDIO_ID;
+        }
+        Mix_Chunk* chunk = nullptr;
+        if (!load(path, &chunk)) return AudioEngine::INVALID_AUDIO_ID;
+
+        const int v = freeVoice();
+        const int id = nextId_++;
+        Playback& p = playbacks_[id];
+        p.voice = v;
+        p.path = path;
+        p.volume = clampVolume(volume);
+        p.loop = loop;
+        p.order = nextOrder_++;
+        voiceIds_[v] = id;
+
+        if (device_) {
+            Voice& voice = voices_[v];
+            voice.loop.store(loop);
+            voice.ended.store(false);
+            voice.passBytes.store(chunk->alen);
+            voice.position.store(0);
+            Mix_UnregisterAllEffects(v);
+            Mix_Volume(v, mixerVolume(p.volume));
+            if (Mix_RegisterEffect(v, passEffect, nullptr, &voice) == 0 ||
+                Mix_PlayChannel(v, chunk, -1) < 0) {
+                platformLog(LogLevel::Warn, kTag, "cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+                halt(id);
+                return AudioEngine::INVALID_AUDIO_ID;
+            }
+        }
+        return id;
+    }
+
+    Playback* find(int id) {
+        reconcile();
+        auto it = playbacks_.find(id);
+        return it == playbacks_.end() ? nullptr : &it->second;
+    }
+
+    void setVolume(int id, float volume) {
+        if (Playback* p = find(id)) {
+            p->volume = clampVolume(volume);
+            if (device_) Mix_Volume(p->voice, mixerVolume(p->volume));
+        }
+    }
+
+    void setLoop(int id, bool loop) {
+        if (Playback* p = find(id)) {
+            p->loop = loop;
+            voices_[p->voice].loop.store(loop, std::memory_order_release);
+        }
+    }
+
+    void pause(int id) {
+        if (Playback* p = find(id)) pause(*p);
+    }
+
+    void resume(int id) {
+        if (Playback* p = find(id)) resume(*p);
+    }
+
+    void stop(int id) {
+        if (find(id)) halt(id);
+    }
+
+    void pauseAll() {
+        reconcile();
+        for (auto& entry : playbacks_) pause(entry.second);
+    }
+
+    void resumeAll() {
+        reconcile();
+        for (auto& entry : playbacks_) resume(entry.second);
+    }
+
+    void stopAll() {
+        reconcile();
+        while (!playbacks_.empty()) halt(playbacks_.begin()->first);
+    }
+
+    AudioState state(int id) {
+        const Playback* p = find(id);
+        if (!p) return AudioState::STOPPED;
+        return p->paused ? AudioState::PAUSED : AudioState::PLAYING;
+    }
+
+    bool preload(const std::string& file) {
+        reconcile();
+        const std::string path = resolve(file);
+        if (path.empty()) {
+            platformLog(LogLevel::Warn, kTag, "no sound file \"%s\" to preload", file.c_str());
+            return false;
+        }
+        Mix_Chunk* chunk = nullptr;
+        return load(path, &chunk);
+    }
+
+    void uncache(const std::string& file) {
+        reconcile();
+        const std::string path = resolve(file);
+        auto it = cache_.find(path);
+        if (path.empty() || it == cache_.end()) return;
+        stopPath(path);
+        if (it->second) Mix_FreeChunk(it->second);
+        cache_.erase(it);
+    }
+
+    void uncacheAll() {
+        stopAll();
+        for (auto& entry : cache_) {
+            if (entry.second) Mix_FreeChunk(entry.second);
+        }
+        cache_.clear();
+    }
+
+    void end() {
+        if (ended_) return;
+        uncacheAll();
+        ended_ = true;
+        if (device_) {
+            Mix_ChannelFinished(nullptr);
+            Mix_CloseAudio();
+            Mix_Quit();
+            device_ = false;
+        }
+        if (subsystem_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystem_ = false;
+        }
+    }
+
+    // Called on the mixer's thread when a channel stops for any reason.
+    static void onChannelFinished(int channel) {
+        if (channel >= 0 && channel < AudioEngine::MAX_VOICES) {
+            get().voices_[static_cast<size_t>(channel)].ended.store(true, std::memory_order_release);
+        }
+    }
+
+private:
+    Engine() { voiceIds_.fill(AudioEngine::INVALID_AUDIO_ID); }
+
+    static float clampVolume(float volume) {
+        if (!(volume >= 0.0f)) return 0.0f;  // also NaN
+        return std::min(volume, 1.0f);
+    }
+
+    static int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+
+    // Opens the device on first use: the configured driver first, then SDL's dummy driver, so that a
+    // machine without sound still runs every sound through the mixer, silently.
+    void open() {
+        if (opened_) return;
+        opened_ = true;
+        if (tryOpen()) return;
+        platformLog(LogLevel::Info, kTag, "no audio device (%s); playing silently", SDL_GetError());
+        closeSubsystem();
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (tryOpen()) return;
+        platformLog(LogLevel::Warn, kTag, "the silent driver cannot open either (%s); sounds are not decoded",
+                    SDL_GetError());
+        closeSubsystem();
+    }
+
+    bool tryOpen() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        subsystem_ = true;
+        if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+            platformLog(LogLevel::Warn, kTag, "no MP3 decoder: %s", Mix_GetError());
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+        Mix_AllocateChannels(AudioEngine::MAX_VOICES);
+        Mix_ChannelFinished(&Engine::onChannelFinished);
+        device_ = true;
+        platformLog(LogLevel::Debug, kTag, "audio on the \"%s\" driver", SDL_GetCurrentAudioDriver());
+        return true;
+    }
+
+    void closeSubsystem() {
+        if (!subsystem_) return;
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+    }
+
+    // The full path of a sound through the search paths; "" when there is no such regular file.
+    static std::string resolve(const std::string& file) {
+        if (file.empty()) return std::string();
+        std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        struct stat info {};
+        if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::string();
+        return path;
+    }
+
+    // Finds or decodes the sound at `path`. Without a device the file's existence is all we know.
+    bool load(const std::string& path, Mix_Chunk** chunk) {
+        if (!ended_) open();
+        auto it = cache_.find(path);
+        if (it != cache_.end()) {
+            *chunk = it->second;
+            return true;
+        }
+        if (!device_) {
+            cache_.emplace(path, nullptr);
+            return true;
+        }
+        Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+        if (!decoded || decoded->alen == 0) {
+            platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": %s", path.c_str(),
+                        decoded ? "no samples" : Mix_GetError());
+            if (decoded) Mix_FreeChunk(decoded);
+            return false;
+        }
+        cache_.emplace(path, decoded);
+        *chunk = decoded;
+        return true;
+    }
+
+    // A voice for a new playback: a free one, else the one of the oldest effect that does not loop, else
+    // the oldest playback's.
+    int freeVoice() {
+        for (int v = 0; v < AudioEngine::MAX_VOICES; ++v) {
+            if (voiceIds_[v] == AudioEngine::INVALID_AUDIO_ID) return v;
+        }
+        const Playback* victim = nullptr;
+        int victimId = AudioEngine::INVALID_AUDIO_ID;
+        for (const auto& [id, p] : playbacks_) {
+            const bool better =
+                !victim || (victim->loop && !p.loop) || (victim->loop == p.loop && p.order < victim->order);
+            if (better) {
+                victim = &p;
+                victimId = id;
+            }
+        }
+        if (!victim) return 0;  // every voice taken but no playback: cannot happen, the books agree
+        const int v = victim->voice;
+        halt(victimId);
+        return v;
+    }
+
+    void pause(Playback& p) {
+        if (p.paused) return;
+        p.paused = true;
+        if (device_) Mix_Pause(p.voice);
+    }
+
+    void resume(Playback& p) {
+        if (!p.paused) return;
+        p.paused = false;
+        if (device_) Mix_Resume(p.voice);
+    }
+
+    void halt(int id) {
+        auto it = playbacks_.find(id);
+        if (it == playbacks_.end()) return;
+        const int v = it->second.voice;
+        if (device_) {
+            // A halted channel keeps its pause for the next playback, so it is resumed first, silenced by
+            // the pass effect so that not one buffer of it sounds.
+            voices_[v].ended.store(true, std::memory_order_release);
+            Mix_Resume(v);
+            Mix_HaltChannel(v);
+            Mix_UnregisterAllEffects(v);
+        }
+        forget(id);
+    }
+
+    void forget(int id) {
+        auto it = playbacks_.find(id);
+        if (it == playbacks_.end()) return;
+        voiceIds_[it->second.voice] = AudioEngine::INVALID_AUDIO_ID;
+        playbacks_.erase(it);
+    }
+
+    void stopPath(const std::string& path) {
+        std::vector<int> ids;
+        for (const auto& [id, p] : playbacks_) {
+            if (p.path == path) ids.push_back(id);
+        }
+        for (int id : ids) halt(id);
+    }
+
+    // Retires the playbacks whose voices the mixer's thread reported as ended.
+    void reconcile() {
+        if (!device_) return;
+        for (int v = 0; v < AudioEngine::MAX_VOICES; ++v) {
+            const int id = voiceIds_[v];
+            if (id != AudioEngine::INVALID_AUDIO_ID && voices_[v].ended.load(std::memory_order_acquire)) {
+                halt(id);
+            }
+        }
+    }
+
+    std::array<Voice, AudioEngine::MAX_VOICES> voices_;
+    std::array<int, AudioEngine::MAX_VOICES> voiceIds_;
+    std::unordered_map<int, Playback> playbacks_;
+    std::map<std::string, Mix_Chunk*> cache_;
+    int nextId_ = 0;
+    uint64_t nextOrder_ = 0;
+    bool opened_ = false;
+    bool subsystem_ = false;
+    bool device_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
+    return Engine::get().play(file, loop, volume);
+}
+
+void AudioEngine::setVolume(int id, float volume) {
+    Engine::get().setVolume(id, volume);
+}
+
+float AudioEngine::getVolume(int id) {
+    const Playback* p = Engine::get().find(id);
+    return p ? p->volume : 0.0f;
+}
+
+void AudioEngine::setLoop(int id, bool loop) {
+    Engine::get().setLoop(id, loop);
+}
+
+bool AudioEngine::isLoop(int id) {
+    const Playback* p = Engine::get().find(id);
+    return p && p->loop;
+}
+
+void AudioEngine::pause(int id) {
+    Engine::get().pause(id);
+}
+void AudioEngine::resume(int id) {
+    Engine::get().resume(id);
+}
+void AudioEngine::stop(int id) {
+    Engine::get().stop(id);
+}
+void AudioEngine::pauseAll() {
+    Engine::get().pauseAll();
+}
+void AudioEngine::resumeAll() {
+    Engine::get().resumeAll();
+}
+void AudioEngine::stopAll() {
+    Engine::get().stopAll();
+}
+AudioState AudioEngine::getState(int id) {
+    return Engine::get().state(id);
+}
+bool AudioEngine::preload(const std::string& file) {
+    return Engine::get().preload(file);
+}
+void AudioEngine::uncache(const std::string& file) {
+    Engine::get().uncache(file);
+}
+void AudioEngine::uncacheAll() {
+    Engine::get().uncacheAll();
+}
+void AudioEngine::end() {
+    Engine::get().end();
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// The audio engine: sound effects and music, each playback known by an id.
+//
+// Every sound is decoded once into memory (MP3 through SDL2_mixer) and played on one of MAX_VOICES mixer
+// channels; music is simply a playback that loops. A playback's volume, loop flag and pause state can be
+// changed while it runs, and a loop wraps sample-exactly, so a looped track has no gap. When every voice
+// is busy, a new play takes the voice of the oldest effect that does not loop (the oldest playback when
+// all of them loop).
+//
+// Files are found through the file utilities' search paths. Every call comes from the main thread; the
+// mixer's thread only raises flags that the next call reads. Without an audio device the engine plays
+// through SDL's dummy driver, so ids, states and the end of a sound behave as with a device; if even
+// that cannot open, it keeps the books alone (ids and states, but a sound that does not loop then plays
+// until stopped or its voice is taken). Calls with an invalid, stale or finished id do nothing.
+#include <string>
+
+namespace eng {
+
+/// What a playback is doing. Invalid, stale and finished ids are STOPPED.
+enum class AudioState { STOPPED, PLAYING, PAUSED };
+
+class AudioEngine {
+public:
+    /// The id a failed play returns; never the id of a playback.
+    static constexpr int INVALID_AUDIO_ID = -1;
+    /// Playbacks that sound at once.
+    static constexpr int MAX_VOICES = 32;
+
+    /// Starts `file` (loaded and cached on first use) at `volume` (0-1), once or looped; returns its id,
+    /// or INVALID_AUDIO_ID when the file is missing or cannot be decoded.
+    static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
+
+    /// Volume of a running playback, clamped to 0-1.
+    static void setVolume(int id, float volume);
+    /// Volume of a playback; 0 for an id that does not play.
+    static float getVolume(int id);
+    /// Loop flag of a running playback: switching it off lets the current pass finish.
+    static void setLoop(int id, bool loop);
+    /// Loop flag of a playback; false for an id that does not play.
+    static bool isLoop(int id);
+
+    /// Pauses a playing playback where it is.
+    static void pause(int id);
+    /// Resumes a paused playback from where it stopped.
+    static void resume(int id);
+    /// Stops a playback; its id becomes stale.
+    static void stop(int id);
+    /// Pauses every playing playback.
+    static void pauseAll();
+    /// Resumes every paused playback.
+    static void resumeAll();
+    /// Stops every playback.
+    static void stopAll();
+    /// State of a playback.
+    static AudioState getState(int id);
+
+    /// Loads and caches `file` so that its first play starts at once; false when it cannot be loaded.
+    static bool preload(const std::string& file);
+    /// Stops the playbacks of `file` and frees its decoded sound.
+    static void uncache(const std::string& file);
+    /// Stops every playback and frees every decoded sound.
+    static void uncacheAll();
+
+    /// Shuts the device down at program end (before SDL_Quit). Later calls still answer, keeping the
+    /// books without a device.
+    static void end();
+
+    AudioEngine() = delete;
+};
+
+}  // namespace eng

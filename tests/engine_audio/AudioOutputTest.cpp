@@ -1,0 +1,158 @@
+// What the mixer actually sends to the device, read back through SDL_mixer's post-mix hook: a sound plays
+// once for its length, a loop joins its passes without a gap, volume scales the samples and a pause is
+// silence. The captured stream is the same whatever the timing of the mixer's thread.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine_audio/AudioTestSupport.h"
+
+namespace {
+
+using eng::AudioEngine;
+using eng::AudioState;
+using namespace audiotest;
+
+constexpr int kRate = 44100;
+constexpr int kQuiet = 300;  // the tones peak near 6000
+
+// Collects the left channel of every mixed buffer while it exists.
+class OutputCapture {
+public:
+    OutputCapture() { Mix_SetPostMix(&OutputCapture::collect, this); }
+    ~OutputCapture() { Mix_SetPostMix(nullptr, nullptr); }
+
+    std::vector<int16_t> left() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return left_;
+    }
+
+private:
+    static void collect(void* self, Uint8* stream, int length) {
+        auto& capture = *static_cast<OutputCapture*>(self);
+        const auto* samples = reinterpret_cast<const int16_t*>(stream);
+        std::lock_guard<std::mutex> lock(capture.mutex_);
+        for (int i = 0; i + 1 < length / 2; i += 2) capture.left_.push_back(samples[i]);
+    }
+
+    std::mutex mutex_;
+    std::vector<int16_t> left_;
+};
+
+struct Span {
+    size_t first = 0, last = 0;  // first and last loud frame
+    bool any = false;
+    size_t length() const { return any ? last - first + 1 : 0; }
+};
+
+Span loudSpan(const std::vector<int16_t>& s) {
+    Span span;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(s[i]) > kQuiet) {
+            if (!span.any) span.first = i;
+            span.last = i;
+            span.any = true;
+        }
+    }
+    return span;
+}
+
+size_t longestQuietRun(const std::vector<int16_t>& s, const Span& span) {
+    size_t longest = 0, run = 0;
+    for (size_t i = span.first; i <= span.last && span.any; ++i) {
+        run = std::abs(s[i]) > kQuiet ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+int peak(const std::vector<int16_t>& s) {
+    int p = 0;
+    for (int16_t v : s) p = std::max(p, std::abs(static_cast<int>(v)));
+    return p;
+}
+
+class AudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioEngine::stopAll();
+        // The mixer opens with the first sound; the stream format is what the captures read.
+        ASSERT_TRUE(AudioEngine::preload(tone("tenth.mp3", 0.1)));
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        ASSERT_EQ(rate, kRate);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        ASSERT_EQ(channels, 2);
+    }
+    void TearDown() override { AudioEngine::stopAll(); }
+};
+
+TEST_F(AudioOutputTest, ASoundThatDoesNotLoopSoundsOnceForItsLength) {
+    OutputCapture capture;
+    const int id = AudioEngine::play2d(tone("tenth.mp3", 0.1));
+    // No engine call meanwhile: the mixer alone must end the sound, a wrongly repeated pass would show.
+    sleepFor(0.4);
+    const std::vector<int16_t> out = capture.left();
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
+    const Span span = loudSpan(out);
+    ASSERT_TRUE(span.any) << "nothing was mixed";
+    EXPECT_NEAR(static_cast<double>(span.length()), 0.1 * kRate, 0.02 * kRate);
+}
+
+TEST_F(AudioOutputTest, ALoopJoinsItsPassesWithoutAGap) {
+    OutputCapture capture;
+    const int id = AudioEngine::play2d(tone("tenth.mp3", 0.1), true);
+    sleepFor(0.55);
+    AudioEngine::setLoop(id, false);
+    sleepFor(0.4);
+    const std::vector<int16_t> out = capture.left();
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
+    const Span span = loudSpan(out);
+    ASSERT_TRUE(span.any);
+    const double passes = static_cast<double>(span.length()) / (0.1 * kRate);
+    EXPECT_GE(passes, 2.0);
+    // Whole passes, and no pause at any seam (a sine crosses zero in a sample or two).
+    EXPECT_NEAR(passes, std::round(passes), 0.05) << "the loop ended inside a pass";
+    EXPECT_LT(longestQuietRun(out, span), 16u) << "a gap at a seam";
+}
+
+TEST_F(AudioOutputTest, VolumeScalesTheSamplesOfARunningPlayback) {
+    const int id = AudioEngine::play2d(tone("long.mp3", 10.0));
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    const struct {
+        float volume;
+        double ratio;
+    } steps[] = {{1.0f, 1.0}, {0.25f, 0.25}, {0.5f, 0.5}, {0.0f, 0.0}};
+    double full = 0;
+    for (const auto& step : steps) {
+        AudioEngine::setVolume(id, step.volume);
+        sleepFor(0.05);  // let the mixer take the new volume before listening
+        OutputCapture capture;
+        sleepFor(0.15);
+        const int p = peak(capture.left());
+        if (step.volume == 1.0f) full = p;
+        ASSERT_GT(full, 5000);
+        EXPECT_NEAR(p / full, step.ratio, 0.03) << "at volume " << step.volume;
+    }
+}
+
+TEST_F(AudioOutputTest, APausedPlaybackIsSilent) {
+    const int id = AudioEngine::play2d(tone("long.mp3", 10.0), true);
+    AudioEngine::pause(id);
+    sleepFor(0.05);
+    OutputCapture capture;
+    sleepFor(0.15);
+    const std::vector<int16_t> out = capture.left();
+    EXPECT_FALSE(out.empty()) << "the mixer did not run";
+    EXPECT_EQ(peak(out), 0);
+}
+
+}  // namespace
