@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,21 @@ constexpr const char* kMemory = ":memory:";
 bool exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether the file at `path` exists with content that cannot be an SQLite database: it does not start
+// with the database header. Checked before SQLite opens it, so that SQLite never touches (and, on
+// closing, never resets) a log file lying beside a file that is not a database.
+bool hasForeignContent(const std::string& path) {
+    static const char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;  // unreadable: SQLite reports it as a file it cannot open
+    char head[sizeof kMagic] = {};
+    size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return got < sizeof head || std::memcmp(head, kMagic, sizeof head) != 0;
 }
 
 bool isDamageCode(int code) {
@@ -102,10 +118,17 @@ bool UserDefault::ensureOpen() {
 }
 
 UserDefault::OpenResult UserDefault::openAt(const std::string& path) {
+    if (hasForeignContent(path)) {
+        platformLog(LogLevel::Error, kTag, "cannot read \"%s\": not a database (the file is damaged)",
+                    path.c_str());
+        return OpenResult::Damaged;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](const char* what, int code) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         bool damaged = isDamageCode(code);
+        // A damaged file's log stays as it is, to be kept aside with the file.
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         platformLog(LogLevel::Error, kTag, "%s \"%s\": %s%s", what, path.c_str(), message.c_str(),
                     damaged ? " (the file is damaged)" : "");
         close();

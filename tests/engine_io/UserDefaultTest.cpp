@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine_io/TempDir.h"
+
+namespace {
+
+using eng::UserDefault;
+using testutil::readFile;
+using testutil::TempDir;
+using testutil::writeFile;
+
+namespace fs = std::filesystem;
+
+// Each test points the store at a file in its own scratch folder and captures the log.
+class UserDefaultTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        path = dir / "userdefault.sqlite";
+        UserDefault::resetForTests(path);
+        eng::setLogSink([this](const std::string& line) { logged.push_back(line); });
+    }
+    void TearDown() override {
+        UserDefault::resetForTests();
+        eng::setLogSink(nullptr);
+    }
+    static UserDefault* store() { return UserDefault::getInstance(); }
+    bool loggedContaining(const std::string& text) const {
+        for (const std::string& line : logged)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Fills a real store file with `count` records and closes it.
+    void makeStore(int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(
+                store()->setStringForKey("k" + std::to_string(i), std::string(400, char('a' + i % 26))));
+        ASSERT_TRUE(store()->flush());
+        UserDefault::resetForTests(path);
+    }
+
+    TempDir dir;
+    std::string path;
+    std::vector<std::string> logged;
+};
+
+TEST_F(UserDefaultTest, WritesAreVisibleAtOnceAndDeletesRemove) {
+    EXPECT_EQ(store()->getStringForKey("_inVer"), "");
+    EXPECT_TRUE(store()->setStringForKey("_inVer", "1.0.0"));
+    EXPECT_EQ(store()->getStringForKey("_inVer"), "1.0.0");
+    EXPECT_TRUE(store()->setStringForKey("_inVer", "1.0.1"));
+    EXPECT_EQ(store()->getStringForKey("_inVer"), "1.0.1");
+    EXPECT_EQ(store()->getStringForKey("_raVer"), "");
+    EXPECT_TRUE(store()->deleteValueForKey("_inVer"));
+    EXPECT_EQ(store()->getStringForKey("_inVer"), "");
+    EXPECT_TRUE(store()->deleteValueForKey("never-stored"));
+    EXPECT_EQ(store()->getStorePath(), path);
+    EXPECT_FALSE(store()->isInMemory());
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(UserDefaultTest, AnyByteStringRoundTripsThroughAReopenedStore) {
+    struct Case {
+        std::string key;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"ssd0", "QWERTY|ASDF|ZXCV|"},                     // the encoder's separator
+        {"ssd1", "\xFF\xFE\x80\x81 not UTF-8 \xC0"},       // bytes that are not valid text
+        {"ssd2", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"},  // UTF-8
+        {"ssd3", std::string("before\0after\0", 13)},      // NUL bytes
+        {"ssd4", ""},                                      // empty
+        {"ssd5", std::string(200000, 'L')},                // long
+        {"_raVer", "2.1"},
+        {std::string("key|with\xFF\0bytes", 15), "odd key"},  // keys are byte strings too
+    };
+    for (const Case& c : cases) ASSERT_TRUE(store()->setStringForKey(c.key, c.value));
+    ASSERT_TRUE(store()->flush());
+    UserDefault::resetForTests(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string got = store()->getStringForKey(c.key);
+        EXPECT_EQ(got.size(), c.value.size());
+        EXPECT_EQ(got, c.value);
+    }
+    EXPECT_EQ(store()->getStringForKey("key|with"), "");  // no prefix matching at a NUL
+}
+
+TEST_F(UserDefaultTest, EveryGameKeyIsKeptApart) {
+    std::vector<std::string> keys = {"_inVer", "_raVer"};
+    for (int i = 0; i <= 75; ++i) keys.push_back("ssd" + std::to_string(i));
+    for (const std::string& key : keys) ASSERT_TRUE(store()->setStringForKey(key, "value of " + key));
+    ASSERT_TRUE(store()->deleteValueForKey("ssd7"));
+    ASSERT_TRUE(store()->flush());
+    UserDefault::resetForTests(path);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store()->getStringForKey(key), key == "ssd7" ? "" : "value of " + key);
+    }
+}
+
+TEST_F(UserDefaultTest, DefaultStoreLivesInTheWritablePath) {
+    testutil::ScopedEnv xdg("XDG_DATA_HOME", (dir / "data").c_str());
+    UserDefault::resetForTests();
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "here"));
+    EXPECT_EQ(store()->getStorePath(), dir / "data/wrimble/userdefault.sqlite");
+    EXPECT_EQ(store()->getStorePath(),
+              eng::FileUtils::getInstance()->getWritablePath() + "userdefault.sqlite");
+    EXPECT_TRUE(fs::is_regular_file(dir / "data/wrimble/userdefault.sqlite"));
+}
+
+// Runs `body` in a child process and returns what it wrote to its pipe.
+std::string runChild(const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return "pipe failed";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string result = body();
+        ssize_t ignored = ::write(out[1], result.data(), result.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+TEST_F(UserDefaultTest, FlushedWriteSurvivesTheWriterBeingKilled) {
+    const std::string value = "CODE|\xE2\x82\xAC|\xFF|END";
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "older record"));
+    UserDefault::resetForTests(path);  // no connection is open across the fork
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::close(ready[0]);
+        bool ok = store()->setStringForKey("ssd3", value) && store()->flush();
+        char flag = ok ? 'y' : 'n';
+        ssize_t ignored = ::write(ready[1], &flag, 1);
+        (void)ignored;
+        for (;;) ::pause();  // killed here, with the store still open
+    }
+    ::close(ready[1]);
+    char flag = 0;
+    ASSERT_EQ(::read(ready[0], &flag, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(flag, 'y');
+    ASSERT_EQ(::kill(writer, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    // The flush put the record into the database file itself: a copy of that file alone holds it.
+    fs::copy_file(path, dir / "copy.sqlite");
+    for (const std::string& file : {path, dir / "copy.sqlite"}) {
+        SCOPED_TRACE(file);
+        std::string read = runChild([&] {
+            UserDefault::resetForTests(file);
+            return store()->getStringForKey("ssd3") + "#" + store()->getStringForKey("ssd0");
+        });
+        EXPECT_EQ(read, value + "#older record");
+    }
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
+// Ways a store file gets damaged; each is applied to the file at `path`.
+struct Damage {
+    const char* name;
+    std::function<void(UserDefaultTest*, const std::string&)> apply;
+};
+
+std::string garbage(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (char& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+class DamagedStoreTest : public UserDefaultTest, public ::testing::WithParamInterface<int> {
+public:
+    static const std::vector<Damage>& damages() {
+        static const std::vector<Damage> list = {
+            {"garbage",
+             [](UserDefaultTest*, const std::string& p) {
+                 writeFile(p, garbage(8192, 7));
+                 writeFile(p + "-wal", garbage(1000, 8));  // a log of the damaged file must not be replayed
+             }},
+            {"short text", [](UserDefaultTest*, const std::string& p) { writeFile(p, "not a database\n"); }},
+            {"truncated",
+             [](UserDefaultTest* t, const std::string& p) {
+                 t->makeStore(300);
+                 fs::resize_file(p, fs::file_size(p) / 2);
+             }},
+            {"overwritten pages",
+             [](UserDefaultTest* t, const std::string& p) {
+                 t->makeStore(300);
+                 std::string bytes = readFile(p);
+                 for (size_t i = 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = '\xAA';
+                 writeFile(p, bytes);
+             }},
+            {"overwritten pages with a log",
+             [](UserDefaultTest* t, const std::string& p) {
+                 // The state of a store that was still open: recent writes only in its log.
+                 t->makeStore(300);
+                 ASSERT_TRUE(store()->setStringForKey("late", "only in the log"));
+                 fs::copy_file(p, p + ".open");
+                 fs::copy_file(p + "-wal", p + "-wal.open");
+                 UserDefault::resetForTests(p);
+                 fs::rename(p + ".open", p);
+                 fs::rename(p + "-wal.open", p + "-wal");
+                 std::string bytes = readFile(p);
+                 for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
+                 writeFile(p, bytes);
+             }},
+        };
+        return list;
+    }
+};
+
+TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const Damage& damage = damages()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(damage.name);
+    damage.apply(this, path);
+    const std::string damagedBytes = readFile(path);
+    const bool hadLog = fs::exists(path + "-wal");
+    const std::string logBytes = hadLog ? readFile(path + "-wal") : "";
+    logged.clear();
+
+    EXPECT_EQ(store()->getStringForKey("k1"), "");
+    EXPECT_TRUE(loggedContaining("damaged")) << testing::PrintToString(logged);
+    EXPECT_TRUE(loggedContaining(path + ".damaged-1"));
+    EXPECT_FALSE(store()->isInMemory());
+    ASSERT_TRUE(fs::exists(path + ".damaged-1"));
+    EXPECT_EQ(readFile(path + ".damaged-1"), damagedBytes);
+    if (hadLog) {
+        EXPECT_EQ(readFile(path + ".damaged-1-wal"), logBytes);
+        EXPECT_FALSE(fs::exists(path + "-wal") && readFile(path + "-wal") == logBytes);
+    }
+
+    // The fresh store works and keeps what it is given.
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "fresh"));
+    ASSERT_TRUE(store()->flush());
+    UserDefault::resetForTests(path);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "fresh");
+    EXPECT_EQ(store()->getStringForKey("k1"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::Range(0, 5),
+                         [](const testing::TestParamInfo<int>& info) {
+                             std::string name =
+                                 DamagedStoreTest::damages()[static_cast<size_t>(info.param)].name;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
+
+TEST_F(UserDefaultTest, ALaterDamageNeverOverwritesAnEarlierCopy) {
+    writeFile(path, garbage(4096, 1));
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "");
+    UserDefault::resetForTests(path);
+    writeFile(path, garbage(4096, 2));
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "");
+    EXPECT_EQ(readFile(path + ".damaged-1"), garbage(4096, 1));
+    EXPECT_EQ(readFile(path + ".damaged-2"), garbage(4096, 2));
+}
+
+TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone) {
+    writeFile(dir / "plain-file", "a file, not a folder");
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a folder in its place", dir / "folder.sqlite"},
+        {"a missing folder", dir / "missing/userdefault.sqlite"},
+        {"a file as its folder", dir / "plain-file/userdefault.sqlite"},
+    };
+    fs::create_directories(dir / "folder.sqlite");
+    writeFile(dir / "folder.sqlite/inside", "untouched");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        UserDefault::resetForTests(c.path);
+        EXPECT_EQ(store()->getStringForKey("ssd0"), "");
+        EXPECT_TRUE(store()->isInMemory());
+        EXPECT_TRUE(loggedContaining("in memory"));
+        // Within the run the store still works.
+        EXPECT_TRUE(store()->setStringForKey("ssd0", "kept for this run"));
+        EXPECT_EQ(store()->getStringForKey("ssd0"), "kept for this run");
+        EXPECT_TRUE(store()->deleteValueForKey("ssd0"));
+        EXPECT_EQ(store()->getStringForKey("ssd0"), "");
+        EXPECT_TRUE(store()->flush());
+    }
+    EXPECT_EQ(readFile(dir / "folder.sqlite/inside"), "untouched");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "folder.sqlite"), {}), 1);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(readFile(dir / "plain-file"), "a file, not a folder");
+    EXPECT_FALSE(fs::exists(dir / "folder.sqlite.damaged-1"));
+}
+
+}  // namespace
