@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine_io/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testutil::TempDir;
+namespace fs = std::filesystem;
+
+// Opener programs written into the test's folder: each writes its arguments, NUL-terminated, to "args".
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::setUrlOpenerTimeout(60s);  // the fake openers end at once; wait for their status
+        eng::setLogSink([this](const std::string& line) { logged.push_back(line); });
+    }
+    void TearDown() override {
+        eng::setUrlOpenerProgram("");
+        eng::setUrlOpenerTimeout(1000ms);
+        eng::setLogSink(nullptr);
+    }
+    std::string script(const std::string& name, const std::string& tail) {
+        std::string path = dir / name;
+        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
+                            << (dir / "args") << "'\n"
+                            << tail << "\n";
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    std::vector<std::string> receivedArgs() {
+        std::string bytes = testutil::readFile(dir / "args");
+        std::vector<std::string> args;
+        size_t start = 0;
+        for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+            args.push_back(bytes.substr(start, end - start));
+        return args;
+    }
+    TempDir dir;
+    std::vector<std::string> logged;
+};
+
+TEST_F(UrlOpenerTest, TheLinkReachesTheOpenerAsExactlyOneArgument) {
+    eng::setUrlOpenerProgram(script("opener", "exit 0"));
+    const std::string links[] = {
+        "https://play.example.com/store/apps/details?id=com.example.game&hl=en",
+        "https://example.com/a page with spaces",
+        "it's \"quoted\" 'twice'",
+        "x; touch " + (dir / "injected") + "; echo",
+        "$(touch " + (dir / "injected") + ")",
+        "`touch " + (dir / "injected") + "`",
+        "a|b&c>d<e*?[x]~ \\ !",
+        "line one\nline two\ttab",
+        "fb://page/123456789",
+    };
+    for (const std::string& link : links) {
+        SCOPED_TRACE(link);
+        fs::remove(dir / "args");
+        EXPECT_TRUE(eng::openURL(link));
+        EXPECT_EQ(receivedArgs(), std::vector<std::string>{link});
+    }
+    EXPECT_FALSE(fs::exists(dir / "injected"));
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(UrlOpenerTest, OpenerThatCannotStartOrFailsReportsFalse) {
+    struct Case {
+        const char* name;
+        std::string program;
+    };
+    const Case cases[] = {
+        {"missing path", dir / "no-such-opener"},   {"missing name", "wrimble-no-such-opener-program"},
+        {"not executable", dir / "plain"},          {"exits 3 (no handler)", script("fails", "exit 3")},
+        {"killed", script("killed", "kill -9 $$")},
+    };
+    std::ofstream(dir / "plain") << "not a program\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        eng::setUrlOpenerProgram(c.program);
+        EXPECT_FALSE(eng::openURL("fb://page/1"));
+        EXPECT_EQ(logged.size(), 1u);
+    }
+}
+
+TEST_F(UrlOpenerTest, OpenerStillRunningAfterTheWaitCountsAsOpened) {
+    eng::setUrlOpenerProgram(script("stays", "exec sleep 2"));
+    eng::setUrlOpenerTimeout(20ms);
+    EXPECT_TRUE(eng::openURL("https://example.com/"));
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(UrlOpenerTest, LinksThatWouldReadAsOptionsOrLoseBytesAreRefused) {
+    eng::setUrlOpenerProgram(script("opener", "exit 0"));
+    for (const std::string& link :
+         {std::string(), std::string("--help"), std::string("-x"), std::string("https://a\0b", 11)}) {
+        SCOPED_TRACE(link);
+        EXPECT_FALSE(eng::openURL(link));
+    }
+    EXPECT_FALSE(fs::exists(dir / "args"));
+    EXPECT_EQ(logged.size(), 4u);
+}
+
+}  // namespace
