@@ -215,6 +215,7 @@ bool UserDefault::recoverFromDamage(int code) {
     if (!isDamageCode(code) || inMemory_ || !db_) return false;
     std::string path = openPath_;
     platformLog(LogLevel::Error, kTag, "\"%s\" is damaged: %s", path.c_str(), sqlite3_errmsg(db_));
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // the log goes aside untouched
     close();
     moveAside(path);
     if (openAt(path) != OpenResult::Ok) openInMemory();
