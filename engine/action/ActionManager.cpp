@@ -1,0 +1,170 @@
+#include "engine/action/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/action/Action.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+    compact();
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    if (auto* entry = static_cast<Entry*>(action->managerEntry_)) {
+        if (entry->target == target && !entry->dead) {
+            // Running the same instance again restarts it.
+            action->startWithTarget(target);
+            return;
+        }
+        kill(entry);
+    }
+    auto [it, inserted] = targets_.try_emplace(target);
+    TargetEntry& owner = it->second;
+    if (inserted) owner.paused = paused;
+    auto* entry = new Entry();
+    entry->action = action;
+    entry->target = target;
+    entry->owner = &owner;
+    action->retain();
+    action->managerEntry_ = entry;
+    owner.entries.push_back(entry);
+    entries_.push_back(entry);
+    ++live_;
+    action->startWithTarget(target);
+}
+
+void ActionManager::kill(Entry* entry) {
+    if (entry->dead) return;
+    entry->dead = true;
+    --live_;
+    ++dead_;
+    if (TargetEntry* owner = entry->owner) {
+        entry->owner = nullptr;
+        auto& list = owner->entries;
+        list.erase(std::find(list.begin(), list.end(), entry));
+        if (list.empty() && !owner->paused) targets_.erase(entry->target);
+    }
+    Action* action = entry->action;
+    action->managerEntry_ = nullptr;
+    if (action->getTarget()) action->stop();
+    // The action may be the one being stepped right now: release it after the pass.
+    if (updating_)
+        releaseLater_.push_back(action);
+    else
+        action->release();
+    entry->action = nullptr;
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    if (auto* entry = static_cast<Entry*>(action->managerEntry_))
+        kill(entry);
+    else if (action->getTarget())
+        action->stop();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    for (Entry* entry : it->second.entries) {
+        if (entry->action->getTag() == tag) {
+            kill(entry);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    it->second.paused = false;
+    // Stopping an action may run code that touches this target's list; work on a copy.
+    std::vector<Entry*> entries = it->second.entries;
+    for (Entry* entry : entries) kill(entry);
+    targets_.erase(target);
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Entry*> entries = entries_;
+    for (Entry* entry : entries) kill(entry);
+    targets_.clear();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Entry* entry : it->second.entries)
+        if (entry->action->getTag() == tag) return entry->action;
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? 0 : it->second.entries.size();
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) it->second.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    it->second.paused = false;
+    if (it->second.entries.empty()) targets_.erase(it);
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.paused;
+}
+
+void ActionManager::compact() {
+    if (dead_ > 0) {
+        auto keep = std::remove_if(entries_.begin(), entries_.end(), [](Entry* entry) {
+            if (!entry->dead) return false;
+            delete entry;
+            return true;
+        });
+        entries_.erase(keep, entries_.end());
+        dead_ = 0;
+    }
+    std::vector<Action*> later;
+    later.swap(releaseLater_);
+    for (Action* action : later) action->release();
+}
+
+void ActionManager::update(float dt) {
+    ++updating_;
+    // Actions run during this pass are appended beyond `count` and first step next frame.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* entry = entries_[i];
+        if (entry->dead || entry->owner->paused) continue;
+        Action* action = entry->action;
+        if (!action->getTarget()) {
+            // Stopped by hand since the last frame.
+            kill(entry);
+            continue;
+        }
+        // The step may remove the target from the scene and release it; keep it alive until the step ends.
+        Node* target = entry->target;
+        target->retain();
+        action->step(dt);
+        if (!entry->dead && entry->action == action && (action->isDone() || !action->getTarget()))
+            kill(entry);
+        target->release();
+    }
+    --updating_;
+    if (!updating_) compact();
+}
+
+}  // namespace eng
