@@ -1,9 +1,12 @@
 #include "engine/render/ContentScale.h"
 
+#include "engine/app/Director.h"
+
 namespace eng {
 
 float contentScaleFactor() {
-    return 1.0f;
+    float scale = Director::getInstance()->getContentScaleFactor();
+    return scale > 0 ? scale : 1.0f;
 }
 
 }  // namespace eng
