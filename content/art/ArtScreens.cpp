@@ -159,9 +159,10 @@ void drawPopupContent(cairo_t* cr, const Spec& s) {
         textCentred(cr, "3", ix + 8 + 32, iy + 12 + 32, 24, 0, digit);
         text = "A bomb counts down|while you stand on it.|Step off in time!";
     } else if (page == "contentSpike") {
+        const double k = 1.7;
         cairo_save(cr);
-        cairo_translate(cr, ix + 8, iy + 34);
-        cairo_scale(cr, 64 / 33.0, 64 / 33.0);
+        cairo_translate(cr, ix + (is - 33 * k) / 2, iy + (is - 44 * k) / 2);
+        cairo_scale(cr, k, k);
         drawBlockFace(cr, 0, 11, "block");
         drawSpikeStrip(cr, 0, 0, 1);
         cairo_restore(cr);
@@ -208,18 +209,15 @@ void drawLifeState(cairo_t* cr, const Spec& s) {
 
 void drawTitle(cairo_t* cr, const Spec& s) {
     const double w = s.width, h = s.height;
-    drawLarvaSide(cr, w * 0.5 - 44, 44, 88, 1.6);
     TextStyle t;
     t.fill = palette::yellow;
     t.outline = palette::tealDeep;
     t.outlineWidth = 7;
     t.shadow = withAlpha(palette::tealDeep, 0.45);
     t.shadowDy = 4;
-    textInBox(cr, "Wrimble", 4, 40, w - 8, h - 42, 200, t);
-    // A shine on the letters.
-    TextStyle shine;
-    shine.fill = withAlpha(palette::white, 0);
-    (void)shine;
+    textInBox(cr, "Wrimble", 4, 28, w - 8, h - 30, 200, t);
+    // The larva walks over the letters.
+    drawLarvaSide(cr, w * 0.6, 42, 46, 1.15);
 }
 
 void drawSoftShadow(cairo_t* cr, const Spec& s) {
@@ -289,48 +287,51 @@ void drawBubblePreview(cairo_t* cr, const Spec& s) {
 }
 
 void drawHand(cairo_t* cr, const Spec& s) {
-    // A white glove pointing down-right: the fingertip is on the lower-right corner (the anchor).
+    // A white glove pointing down-right: the fingertip is on the lower-right corner (the anchor), the
+    // hand and cuff reach up-left. The pressed hand bends the finger onto the screen.
     const double w = s.width, h = s.height;
-    bool press = s.arg == "press";
-    const double tipX = w - 3, tipY = h - 3;
-    double bend = press ? 3.5 : 0;
+    const bool press = s.arg == "press";
+    const Color glove = palette::white, line = palette::tealDeep,
+                fold = mix(palette::white, palette::creamShade, 0.5);
     cairo_save(cr);
-    // Index finger.
-    cairo_new_path(cr);
-    cairo_move_to(cr, tipX - 17 + bend, tipY - 25 + bend);
-    cairo_line_to(cr, tipX - 2, tipY - 2);
-    Color glove = palette::white, line = palette::tealDeep;
-    cairo_set_line_width(cr, 8.5);
-    setColor(cr, line);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 6.3);
-    setColor(cr, glove);
-    cairo_stroke(cr);
-    // Palm and folded fingers.
-    ellipse(cr, w * 0.4 + bend * 0.5, h * 0.36 + bend * 0.5, 14, 12.5);
-    fillStroke(cr, glove, line, 1.2);
-    for (int k = 0; k < 3; ++k) {
-        ellipse(cr, w * 0.4 + 6 + k * 2.5 + bend * 0.5, h * 0.36 + 7 - k * 5 + bend * 0.5, 5.2, 3.2);
-        fillStroke(cr, mix(glove, palette::creamShade, 0.4), line, 1.0);
-    }
-    // Thumb.
-    ellipse(cr, w * 0.4 - 4 + bend * 0.5, h * 0.36 + 11 + bend * 0.5, 4, 6);
-    fillStroke(cr, glove, line, 1.0);
+    cairo_translate(cr, w - 2.5, h - 2.5);
+    cairo_rotate(cr, std::atan2(h, w));
+    const double finger = press ? 16 : 20;
     // Cuff.
-    cairo_save(cr);
-    cairo_translate(cr, 7, 7);
-    cairo_rotate(cr, -M_PI / 4);
-    roundedRect(cr, -9, -5, 18, 10, 3);
+    roundedRect(cr, -47, -11, 10, 23, 3);
     fillStroke(cr, palette::orange, line, 1.2);
+    // Palm.
+    roundedRect(cr, -39, -9, 24, 20, 8);
+    fillStroke(cr, glove, line, 1.2);
+    // Curled fingers along the front of the palm.
+    for (int k = 0; k < 3; ++k) {
+        roundedRect(cr, -21 - k * 1.5, 1 + k * 3.4, 9 - k, 4.2, 2.1);
+        fillStroke(cr, fold, line, 1.0);
+    }
+    // Thumb along the top.
+    cairo_save(cr);
+    cairo_translate(cr, -23, -8);
+    cairo_rotate(cr, 0.25);
+    roundedRect(cr, -6, -3, 13, 6, 3);
+    fillStroke(cr, glove, line, 1.0);
     cairo_restore(cr);
+    // Index finger.
+    roundedRect(cr, -finger, -3.3, finger, 6.6, 3.3);
+    fillStroke(cr, glove, line, 1.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -5.5, -1.6);
+    cairo_arc(cr, -5.5, 0, 1.6, -M_PI / 2, M_PI / 2);
+    setColor(cr, withAlpha(line, 0.5));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
     cairo_restore(cr);
     if (press) {
         // Short lines around the tip: the tap.
         for (int k = 0; k < 3; ++k) {
-            double a = M_PI * (1.05 + 0.22 * k);
+            double a = M_PI * (1.0 + 0.25 * k);
             cairo_new_path(cr);
-            cairo_move_to(cr, tipX + 5 * std::cos(a) - 6, tipY + 5 * std::sin(a) + 1);
-            cairo_line_to(cr, tipX + 9 * std::cos(a) - 6, tipY + 9 * std::sin(a) + 1);
+            cairo_move_to(cr, w - 3 + 4 * std::cos(a), h - 3 + 4 * std::sin(a));
+            cairo_line_to(cr, w - 3 + 8 * std::cos(a), h - 3 + 8 * std::sin(a));
             setColor(cr, palette::orange);
             cairo_set_line_width(cr, 1.6);
             cairo_stroke(cr);
