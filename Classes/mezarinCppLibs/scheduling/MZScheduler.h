@@ -1,0 +1,121 @@
+#pragma once
+// The keyed scheduler: every delayed call, repeating tick, per-frame callback and tween of the game goes
+// through it. Each schedule has a string key (given, or generated as "__key_%d__") and a target: a node, so
+// that the work runs on the node's own timers and actions and pauses with the node, or the scheduler itself,
+// so that it runs on the engine's global scheduler whatever scene is shown. Scheduling a key again on the
+// same target replaces the earlier schedule of any kind.
+//
+// The operations work on the current target, set by the access right before them:
+//     MZScheduler::getInstance(layer)->scheduleOnce(callback, 0.5f, "MapLayer::startAutoMovingBlock");
+//     MZScheduler::getInstance()->scheduleOnce(callback, 0.3f);
+//
+// Keys given by callers must be non-empty and must not contain "|": the bulk cancellations skip such keys.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RefMap.h"
+#include "engine/core/Types.h"
+
+namespace eng {
+class ActionInterval;
+class Node;
+class Scheduler;
+}  // namespace eng
+
+class MZScheduler : public eng::Ref {
+public:
+    using FloatCallback = std::function<void(float)>;
+    using PointCallback = std::function<void(eng::Vec2)>;
+    using CountCallback = std::function<void(unsigned)>;
+    using OnceCallback = std::function<void()>;
+
+    /// The global instance with the current target set to itself (global work).
+    static MZScheduler* getInstance();
+    /// The global instance with the current target set to `node` (work that pauses and ends with the node).
+    static MZScheduler* getInstance(eng::Node* node);
+    /// A private instance of its own (autoreleased); its current target is itself.
+    static MZScheduler* create();
+
+    MZScheduler() = default;
+    /// Cancels every live schedule of this instance.
+    ~MZScheduler() override;
+    /// Takes the engine's global scheduler and makes the instance its own target; always succeeds.
+    virtual bool init();
+
+    /// The current target: this instance or a node.
+    eng::Ref* getTarget() const { return target_; }
+    /// Sets the current target; null means this instance.
+    void setTarget(eng::Ref* target);
+    /// The next generated key of this instance: "__key_0__", "__key_1__", ...
+    std::string getNewKey();
+
+    /// Every frame, with the frame's delta time.
+    std::string schedule(FloatCallback callback);
+    std::string schedule(FloatCallback callback, const std::string& key);
+    /// Every `interval` seconds, with the time the engine's timer reports.
+    std::string scheduleInterval(FloatCallback callback, float interval);
+    std::string scheduleInterval(FloatCallback callback, float interval, const std::string& key);
+    /// Every frame for `duration` seconds, with the elapsed time clamped to the duration; the last call gets
+    /// exactly the duration, after the schedule has ended (so it may schedule the same key again).
+    std::string scheduleDuration(FloatCallback callback, float duration);
+    std::string scheduleDuration(FloatCallback callback, float duration, const std::string& key);
+    /// Every frame for `duration` seconds, with the eased value from `from` to `to`. The start value itself
+    /// is never delivered; the last call gets exactly `to`. A duration of 0 gives one call with `to`.
+    std::string scheduleTween(FloatCallback callback, float duration, float from, float to, int ease = 0,
+                              float parameter = 0);
+    std::string scheduleTween(FloatCallback callback, float duration, float from, float to, int ease,
+                              float parameter, const std::string& key);
+    /// The same tween for points.
+    std::string scheduleTween(PointCallback callback, float duration, eng::Vec2 from, eng::Vec2 to,
+                              int ease = 0, float parameter = 0);
+    std::string scheduleTween(PointCallback callback, float duration, eng::Vec2 from, eng::Vec2 to, int ease,
+                              float parameter, const std::string& key);
+    /// `count` calls, one every `interval` seconds (the first one interval after now), with the call number 1
+    /// to count. A count of 0 schedules nothing and leaves a live schedule under the key untouched.
+    std::string scheduleCount(CountCallback callback, float interval, unsigned count);
+    std::string scheduleCount(CountCallback callback, float interval, unsigned count, const std::string& key);
+    /// One call after `delay` seconds. On a node the delay is a node action, so it counts only while the node
+    /// runs and is not paused, and stopping the node's actions drops it.
+    std::string scheduleOnce(OnceCallback callback, float delay);
+    std::string scheduleOnce(OnceCallback callback, float delay, const std::string& key);
+
+    /// Cancels `key` on the current target.
+    void unschedule(const std::string& key);
+    /// Cancels `key` on `target`; a key that is not live there is ignored.
+    void unschedule(const std::string& key, eng::Ref* target);
+    /// Cancels every live schedule of `target`.
+    void unscheduleTarget(eng::Ref* target);
+    /// Cancels every live schedule of this instance.
+    void unscheduleAll();
+    /// Kept for completeness; they do nothing.
+    void pauseAll() {}
+    void resumeAll() {}
+
+private:
+    /// "%p|%s" of the target and the key.
+    static std::string getFullKey(eng::Ref* target, const std::string& key);
+    /// Steps shared by every registration: replace a live schedule of the key, hold the target.
+    std::string beginSchedule(const std::string& key);
+    /// Hands a timer to the node's timers or to the engine's global scheduler.
+    void addTimer(eng::Ref* target, const std::string& key, FloatCallback callback, float interval,
+                  unsigned repeat);
+    /// Enters a live schedule's target.
+    void holdTarget(const std::string& fullKey, eng::Ref* target);
+    /// Forgets a schedule's target; the target stays alive until the end of the frame, so a callback that
+    /// ends its own schedule never frees the object it runs on.
+    void dropTarget(const std::string& fullKey);
+    void collectAndCancel(eng::Ref* onlyTarget);
+
+    uint32_t keyCounter_ = 0;
+    std::map<std::string, int> countMap_;
+    std::map<std::string, float> elapsedMap_;
+    /// The target of every live schedule by full key; each target but this instance itself is held (holding
+    /// itself would keep a private instance with live schedules alive for ever).
+    std::map<std::string, eng::Ref*> targetMap_;
+    eng::RefMap<eng::ActionInterval> delayActionMap_;
+    eng::Ref* target_ = nullptr;
+    eng::Scheduler* engineScheduler_ = nullptr;
+};
