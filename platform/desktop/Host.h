@@ -1,0 +1,17 @@
+#pragma once
+// Runs an application on the desktop: in a window (the default), or headless on a software surface with
+// the silent audio driver and a fixed 1/60 s per frame, drawing only the frame that is saved.
+#include "engine/app/Application.h"
+#include "platform/desktop/HostOptions.h"
+
+namespace desktop {
+
+/// Reads the command line into `options`. Returns -1 to go on, otherwise the exit status: 0 after
+/// --help (usage printed), 2 for a bad command line (the reason and the usage printed to stderr).
+int readCommandLine(int argc, char** argv, HostOptions& options);
+
+/// Runs `app` as `options` say and shuts the engine's devices down; returns the exit status (0 when the
+/// program ended normally).
+int runHost(const HostOptions& options, eng::Application& app);
+
+}  // namespace desktop

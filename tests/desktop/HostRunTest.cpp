@@ -1,0 +1,125 @@
+// The `wrimble` program itself, run as a child process: headless runs that save a frame, the command
+// line's errors, and a window on a private X server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/Process.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+using hosttest::runProgram;
+using hosttest::RunResult;
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(WRIMBLE_BINARY_DIR) + "/wrimble";
+
+// A scratch folder of this test process.
+const fs::path& scratch() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("wrimble-host-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+class HostRunTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(scratch(), ignored);
+    }
+    static RunResult run(std::vector<std::string> args, const hosttest::Environment& env = {}) {
+        args.insert(args.begin(), kProgram);
+        return runProgram(args, env);
+    }
+};
+
+TEST_F(HostRunTest, AHeadlessRunSavesAFrameOfTheFrameSize) {
+    const struct {
+        std::vector<std::string> size;
+        int width, height;
+    } cases[] = {{{}, 1136, 640}, {{"--size", "480x320"}, 480, 320}, {{"--size", "1024x768"}, 1024, 768}};
+    for (const auto& c : cases) {
+        const fs::path png = scratch() / ("frame" + std::to_string(c.width) + ".png");
+        std::vector<std::string> args = {"--headless", "--frames", "10", "--save-frame", png.string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        const RunResult result = run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        eng::Image frame;
+        ASSERT_TRUE(frame.loadFile(png.string())) << result.output;
+        EXPECT_EQ(frame.getWidth(), c.width);
+        EXPECT_EQ(frame.getHeight(), c.height);
+        // The sample's colour layer fills the frame; its sprites move through the middle.
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{c.width - 2, c.height - 2}}) {
+            const eng::Color4B pixel = frame.getPixel(x, y);
+            EXPECT_EQ(pixel.r, 87) << x << "," << y;
+            EXPECT_EQ(pixel.g, 213) << x << "," << y;
+            EXPECT_EQ(pixel.b, 201) << x << "," << y;
+            EXPECT_EQ(pixel.a, 255) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(HostRunTest, AHeadlessRunLogsTheStartAndEndsWithoutAFrameWhenNoneIsAsked) {
+    const RunResult result = run({"--headless", "--frames", "5"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("D/main: "), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("frame saved"), std::string::npos) << result.output;
+}
+
+TEST_F(HostRunTest, BadCommandLinesExitWithTwoAndSayWhy) {
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--size", "big"}, "--size wants WIDTHxHEIGHT"},
+        {{"--headless"}, "--headless needs --frames N"},
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"--resources", (scratch() / "no_such_folder").string()}, "no folder"},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = run(c.args);
+        EXPECT_EQ(result.exitCode, 2) << c.says;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("usage:"), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(HostRunTest, HelpPrintsTheUsage) {
+    const RunResult result = run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("--save-frame"), std::string::npos) << result.output;
+}
+
+TEST_F(HostRunTest, AFrameThatCannotBeSavedFailsTheRun) {
+    const RunResult result =
+        run({"--headless", "--frames", "2", "--save-frame", (scratch() / "no_dir" / "f.png").string()});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+}
+
+TEST_F(HostRunTest, AWindowOpensDrawsAndEndsOnAPrivateXServer) {
+    hosttest::XServer x;
+    if (!x.running()) GTEST_SKIP() << "no X server could be started (" << x.failure() << ")";
+    const struct {
+        std::vector<std::string> size;
+        std::string window;
+    } cases[] = {{{}, "window 1136x640"}, {{"--size", "640x360"}, "window 640x360"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--frames", "30"};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        const RunResult result =
+            run(args, {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+        EXPECT_FALSE(result.timedOut) << result.output;
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find(c.window + " on the \"x11\" video driver"), std::string::npos)
+            << result.output;
+    }
+}
+
+}  // namespace
