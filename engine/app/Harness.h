@@ -8,6 +8,9 @@
 //   h.touchBegan(1, {100, 100});          // queued; dispatched at the start of the next step
 //   h.step();
 //
+// The first frame after the harness starts has dt 0, as after every start of the loop; the frames after
+// it have the dt given to step().
+//
 // Touches and keys go through the view (design points are converted to frame pixels and back), so the
 // coordinate mapping is exercised. Constructing a harness resets the director first and destroying it
 // resets it again, so test cases are independent.
