@@ -140,6 +140,16 @@ void drawPanel(cairo_t* cr, const Spec& s) {
         setColor(cr, withAlpha(palette::white, 0.9));
         cairo_fill(cr);
     }
+    if (s.arg == "A") {
+        // The life-time panel keeps its lower part free of text: a larva resting while lives come back.
+        const double base = h - 26;
+        softEllipse(cr, w / 2, base + 2, 40, 5, withAlpha(palette::tealDeep, 0.25));
+        drawLarvaSide(cr, w / 2 - 30, base, 60, 1.3);
+        TextStyle z;
+        z.fill = withAlpha(palette::tealDark, 0.7);
+        textCentred(cr, "z", w / 2 + 44, base - 44, 12, 0, z);
+        textCentred(cr, "z", w / 2 + 54, base - 56, 9, 0, z);
+    }
 }
 
 void drawPopupContent(cairo_t* cr, const Spec& s) {

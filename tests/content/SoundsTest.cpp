@@ -112,8 +112,9 @@ TEST_F(ContentSoundsPcm, MusicLoopsWithoutAClick) {
     EXPECT_EQ(music->name, "bgm_game.mp3");
     Pcm pcm;
     ASSERT_TRUE(decode(soundPath(*music), &pcm)) << Mix_GetError();
-    // 16 bars at 100 beats a minute; the encoder's delay and padding are not part of the loop.
-    EXPECT_NEAR(pcm.seconds(), 38.4, 0.06);
+    // 16 bars at 100 beats a minute, to the sample: the decoder drops the encoder's delay and padding
+    // (the info tag), so the loop wraps on the beat.
+    EXPECT_NEAR(pcm.seconds(), 38.4, 0.005);
     // Both ends lie in a quiet breath, so the seam (with or without a decoder's gap) cannot click.
     const size_t edge = static_cast<size_t>(0.02 * pcm.rate) * pcm.channels;
     EXPECT_LT(pcm.rms(0, edge), 0.003);
