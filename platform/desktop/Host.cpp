@@ -93,6 +93,12 @@ int runHeadless(const HostOptions& options, eng::Application& app) {
     return status;
 }
 
+int badCommandLine(const std::string& program, const std::string& error) {
+    eng::platformLog(eng::LogLevel::Error, kTag, "%s", error.c_str());
+    std::fputs(hostUsage(program).c_str(), stderr);
+    return 2;
+}
+
 }  // namespace
 
 int readCommandLine(int argc, char** argv, HostOptions& options) {
@@ -100,10 +106,7 @@ int readCommandLine(int argc, char** argv, HostOptions& options) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::string error;
-    if (!parseHostOptions(args, options, error)) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), hostUsage(program).c_str());
-        return 2;
-    }
+    if (!parseHostOptions(args, options, error)) return badCommandLine(program, error);
     if (options.help) {
         std::fputs(hostUsage(program).c_str(), stdout);
         return 0;
@@ -111,9 +114,7 @@ int readCommandLine(int argc, char** argv, HostOptions& options) {
     struct stat info {};
     if (!options.resources.empty() &&
         (::stat(options.resources.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
-        std::fprintf(stderr, "%s: --resources: no folder \"%s\"\n%s", program.c_str(),
-                     options.resources.c_str(), hostUsage(program).c_str());
-        return 2;
+        return badCommandLine(program, "--resources: no folder \"" + options.resources + "\"");
     }
     return -1;
 }
