@@ -46,67 +46,67 @@ MZScheduler* MZScheduler::create() {
 }
 
 bool MZScheduler::init() {
-    engineScheduler_ = eng::Director::getInstance()->getScheduler();
-    if (engineScheduler_) engineScheduler_->retain();
-    target_ = this;
+    engineScheduler = eng::Director::getInstance()->getScheduler();
+    if (engineScheduler) engineScheduler->retain();
+    target = this;
     return true;
 }
 
 MZScheduler::~MZScheduler() {
     unscheduleAll();
-    if (engineScheduler_) engineScheduler_->release();
+    if (engineScheduler) engineScheduler->release();
 }
 
-void MZScheduler::setTarget(eng::Ref* target) {
-    target_ = target ? target : this;
+void MZScheduler::setTarget(eng::Ref* object) {
+    target = object ? object : this;
 }
 
 std::string MZScheduler::getNewKey() {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "__key_%u__", keyCounter_);
-    ++keyCounter_;
+    std::snprintf(buffer, sizeof buffer, "__key_%u__", keyCounter);
+    ++keyCounter;
     return buffer;
 }
 
-std::string MZScheduler::getFullKey(eng::Ref* target, const std::string& key) {
+std::string MZScheduler::getFullKey(eng::Ref* object, const std::string& key) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%p|", static_cast<void*>(target));
+    std::snprintf(buffer, sizeof buffer, "%p|", static_cast<void*>(object));
     return buffer + key;
 }
 
 std::string MZScheduler::beginSchedule(const std::string& key) {
     ENG_ASSERT(isValidKey(key), "MZScheduler: a key must be non-empty and free of \"|\"");
     unschedule(key);
-    std::string fullKey = getFullKey(target_, key);
-    holdTarget(fullKey, target_);
+    std::string fullKey = getFullKey(target, key);
+    holdTarget(fullKey, target);
     return fullKey;
 }
 
-void MZScheduler::addTimer(eng::Ref* target, const std::string& key, FloatCallback callback, float interval,
+void MZScheduler::addTimer(eng::Ref* object, const std::string& key, FloatCallback callback, float interval,
                            unsigned repeat) {
-    if (auto* node = dynamic_cast<eng::Node*>(target)) {
+    if (auto* node = dynamic_cast<eng::Node*>(object)) {
         node->schedule(std::move(callback), key, interval, repeat, 0);
-    } else if (engineScheduler_) {
-        engineScheduler_->schedule(std::move(callback), this, interval, repeat, 0, false, key);
+    } else if (engineScheduler) {
+        engineScheduler->schedule(std::move(callback), this, interval, repeat, 0, false, key);
     }
 }
 
-void MZScheduler::holdTarget(const std::string& fullKey, eng::Ref* target) {
-    if (target != this) target->retain();
-    auto [it, added] = targetMap_.emplace(fullKey, target);
+void MZScheduler::holdTarget(const std::string& fullKey, eng::Ref* object) {
+    if (object != this) object->retain();
+    auto [it, added] = targetMap.emplace(fullKey, object);
     if (!added) {
         eng::Ref* old = it->second;
-        it->second = target;
+        it->second = object;
         if (old != this) old->release();
     }
 }
 
 void MZScheduler::dropTarget(const std::string& fullKey) {
-    auto it = targetMap_.find(fullKey);
-    if (it == targetMap_.end()) return;
-    eng::Ref* target = it->second;
-    targetMap_.erase(it);
-    if (target != this) target->autorelease();
+    auto it = targetMap.find(fullKey);
+    if (it == targetMap.end()) return;
+    eng::Ref* object = it->second;
+    targetMap.erase(it);
+    if (object != this) object->autorelease();
 }
 
 std::string MZScheduler::schedule(FloatCallback callback) {
@@ -115,7 +115,7 @@ std::string MZScheduler::schedule(FloatCallback callback) {
 
 std::string MZScheduler::schedule(FloatCallback callback, const std::string& key) {
     beginSchedule(key);
-    addTimer(target_, key, std::move(callback), 0, eng::REPEAT_FOREVER);
+    addTimer(target, key, std::move(callback), 0, eng::REPEAT_FOREVER);
     return key;
 }
 
@@ -125,7 +125,7 @@ std::string MZScheduler::scheduleInterval(FloatCallback callback, float interval
 
 std::string MZScheduler::scheduleInterval(FloatCallback callback, float interval, const std::string& key) {
     beginSchedule(key);
-    addTimer(target_, key, std::move(callback), interval, eng::REPEAT_FOREVER);
+    addTimer(target, key, std::move(callback), interval, eng::REPEAT_FOREVER);
     return key;
 }
 
@@ -135,13 +135,13 @@ std::string MZScheduler::scheduleDuration(FloatCallback callback, float duration
 
 std::string MZScheduler::scheduleDuration(FloatCallback callback, float duration, const std::string& key) {
     const std::string fullKey = beginSchedule(key);
-    elapsedMap_[fullKey] = 0;
-    eng::Ref* target = target_;
+    elapsedMap[fullKey] = 0;
+    eng::Ref* object = target;
     addTimer(
-        target, key,
-        [this, fullKey, key, target, duration, callback = std::move(callback)](float dt) {
-            auto it = elapsedMap_.find(fullKey);
-            if (it == elapsedMap_.end()) return;
+        object, key,
+        [this, fullKey, key, object, duration, callback = std::move(callback)](float dt) {
+            auto it = elapsedMap.find(fullKey);
+            if (it == elapsedMap.end()) return;
             float elapsed = it->second + dt;
             if (elapsed > duration) elapsed = duration;
             it->second = elapsed;
@@ -150,7 +150,7 @@ std::string MZScheduler::scheduleDuration(FloatCallback callback, float duration
             if (elapsed == duration) {
                 MZScheduler* self = this;
                 std::string ownKey = key;
-                eng::Ref* ownTarget = target;
+                eng::Ref* ownTarget = object;
                 self->unschedule(ownKey, ownTarget);
             }
             call(elapsed);
@@ -203,18 +203,18 @@ std::string MZScheduler::scheduleCount(CountCallback callback, float interval, u
                                        const std::string& key) {
     if (count == 0) return key;
     const std::string fullKey = beginSchedule(key);
-    countMap_[fullKey] = 0;
+    countMap[fullKey] = 0;
     addTimer(
-        target_, key,
+        target, key,
         [this, fullKey, count, callback = std::move(callback)](float) {
-            auto it = countMap_.find(fullKey);
-            if (it == countMap_.end()) return;
+            auto it = countMap.find(fullKey);
+            if (it == countMap.end()) return;
             const unsigned number = static_cast<unsigned>(++it->second);
             CountCallback call = callback;
             if (number >= count) {
                 MZScheduler* self = this;
                 std::string ownFullKey = fullKey;
-                self->countMap_.erase(ownFullKey);
+                self->countMap.erase(ownFullKey);
                 self->dropTarget(ownFullKey);
             }
             call(number);
@@ -228,7 +228,7 @@ std::string MZScheduler::scheduleOnce(OnceCallback callback, float delay) {
 }
 
 std::string MZScheduler::scheduleOnce(OnceCallback callback, float delay, const std::string& key) {
-    auto* node = dynamic_cast<eng::Node*>(target_);
+    auto* node = dynamic_cast<eng::Node*>(target);
     if (!node) {
         return scheduleCount([callback = std::move(callback)](unsigned) { callback(); }, delay, 1, key);
     }
@@ -238,27 +238,27 @@ std::string MZScheduler::scheduleOnce(OnceCallback callback, float delay, const 
         MZScheduler* self = this;
         std::string ownFullKey = fullKey;
         self->dropTarget(ownFullKey);
-        self->delayActionMap_.erase(ownFullKey);
+        self->delayActionMap.erase(ownFullKey);
         once();
     });
     auto* sequence = eng::Sequence::create(eng::DelayTime::create(delay), call);
-    delayActionMap_.insert(fullKey, sequence);
+    delayActionMap.insert(fullKey, sequence);
     node->runAction(sequence);
     return key;
 }
 
 void MZScheduler::unschedule(const std::string& key) {
-    unschedule(key, target_);
+    unschedule(key, target);
 }
 
-void MZScheduler::unschedule(const std::string& key, eng::Ref* target) {
-    const std::string fullKey = getFullKey(target, key);
-    if (targetMap_.find(fullKey) == targetMap_.end()) return;
+void MZScheduler::unschedule(const std::string& key, eng::Ref* object) {
+    const std::string fullKey = getFullKey(object, key);
+    if (targetMap.find(fullKey) == targetMap.end()) return;
     dropTarget(fullKey);
 
-    if (eng::ActionInterval* sequence = delayActionMap_.at(fullKey)) {
+    if (eng::ActionInterval* sequence = delayActionMap.at(fullKey)) {
         eng::RefPtr<eng::ActionInterval> keep(sequence);
-        delayActionMap_.erase(fullKey);
+        delayActionMap.erase(fullKey);
         if (eng::Node* owner = sequence->getTarget()) {
             owner->stopAction(sequence);
         } else {
@@ -267,12 +267,12 @@ void MZScheduler::unschedule(const std::string& key, eng::Ref* target) {
         return;
     }
 
-    countMap_.erase(fullKey);
-    elapsedMap_.erase(fullKey);
-    if (auto* node = dynamic_cast<eng::Node*>(target)) {
+    countMap.erase(fullKey);
+    elapsedMap.erase(fullKey);
+    if (auto* node = dynamic_cast<eng::Node*>(object)) {
         node->unschedule(key);
-    } else if (engineScheduler_) {
-        engineScheduler_->unschedule(key, this);
+    } else if (engineScheduler) {
+        engineScheduler->unschedule(key, this);
     }
 }
 
@@ -280,31 +280,31 @@ void MZScheduler::collectAndCancel(eng::Ref* onlyTarget) {
     // Collected first, as cancelling changes the map; each target but this instance is held meanwhile.
     std::vector<std::string> keys;
     std::vector<eng::Ref*> targets;
-    for (const auto& [fullKey, target] : targetMap_) {
+    for (const auto& [fullKey, object] : targetMap) {
         const std::vector<std::string> pieces = MZStringUtils::getSplitVector(fullKey, "|");
         if (pieces.size() != 2) continue;
-        if (onlyTarget && target != onlyTarget) continue;
+        if (onlyTarget && object != onlyTarget) continue;
         keys.push_back(pieces[1]);
-        targets.push_back(target);
-        if (target != this) target->retain();
+        targets.push_back(object);
+        if (object != this) object->retain();
     }
     for (size_t i = 0; i < keys.size(); ++i) unschedule(keys[i], targets[i]);
-    for (eng::Ref* target : targets) {
-        if (target != this) target->release();
+    for (eng::Ref* object : targets) {
+        if (object != this) object->release();
     }
 }
 
-void MZScheduler::unscheduleTarget(eng::Ref* target) {
-    if (target) collectAndCancel(target);
+void MZScheduler::unscheduleTarget(eng::Ref* object) {
+    if (object) collectAndCancel(object);
 }
 
 void MZScheduler::unscheduleAll() {
     collectAndCancel(nullptr);
-    countMap_.clear();
-    elapsedMap_.clear();
-    for (auto& [fullKey, target] : targetMap_) {
-        if (target != this) target->autorelease();
+    countMap.clear();
+    elapsedMap.clear();
+    for (auto& [fullKey, object] : targetMap) {
+        if (object != this) object->autorelease();
     }
-    targetMap_.clear();
-    delayActionMap_.clear();
+    targetMap.clear();
+    delayActionMap.clear();
 }

@@ -46,9 +46,9 @@ public:
     virtual bool init();
 
     /// The current target: this instance or a node.
-    eng::Ref* getTarget() const { return target_; }
+    eng::Ref* getTarget() const { return target; }
     /// Sets the current target; null means this instance.
-    void setTarget(eng::Ref* target);
+    void setTarget(eng::Ref* object);
     /// The next generated key of this instance: "__key_0__", "__key_1__", ...
     std::string getNewKey();
 
@@ -84,10 +84,10 @@ public:
 
     /// Cancels `key` on the current target.
     void unschedule(const std::string& key);
-    /// Cancels `key` on `target`; a key that is not live there is ignored.
-    void unschedule(const std::string& key, eng::Ref* target);
-    /// Cancels every live schedule of `target`.
-    void unscheduleTarget(eng::Ref* target);
+    /// Cancels `key` on `object`; a key that is not live there is ignored.
+    void unschedule(const std::string& key, eng::Ref* object);
+    /// Cancels every live schedule of `object`.
+    void unscheduleTarget(eng::Ref* object);
     /// Cancels every live schedule of this instance.
     void unscheduleAll();
     /// Kept for completeness; they do nothing.
@@ -96,26 +96,26 @@ public:
 
 private:
     /// "%p|%s" of the target and the key.
-    static std::string getFullKey(eng::Ref* target, const std::string& key);
+    static std::string getFullKey(eng::Ref* object, const std::string& key);
     /// Steps shared by every registration: replace a live schedule of the key, hold the target.
     std::string beginSchedule(const std::string& key);
     /// Hands a timer to the node's timers or to the engine's global scheduler.
-    void addTimer(eng::Ref* target, const std::string& key, FloatCallback callback, float interval,
+    void addTimer(eng::Ref* object, const std::string& key, FloatCallback callback, float interval,
                   unsigned repeat);
     /// Enters a live schedule's target.
-    void holdTarget(const std::string& fullKey, eng::Ref* target);
+    void holdTarget(const std::string& fullKey, eng::Ref* object);
     /// Forgets a schedule's target; the target stays alive until the end of the frame, so a callback that
     /// ends its own schedule never frees the object it runs on.
     void dropTarget(const std::string& fullKey);
     void collectAndCancel(eng::Ref* onlyTarget);
 
-    uint32_t keyCounter_ = 0;
-    std::map<std::string, int> countMap_;
-    std::map<std::string, float> elapsedMap_;
+    uint32_t keyCounter = 0;
+    std::map<std::string, int> countMap;
+    std::map<std::string, float> elapsedMap;
     /// The target of every live schedule by full key; each target but this instance itself is held (holding
     /// itself would keep a private instance with live schedules alive for ever).
-    std::map<std::string, eng::Ref*> targetMap_;
-    eng::RefMap<eng::ActionInterval> delayActionMap_;
-    eng::Ref* target_ = nullptr;
-    eng::Scheduler* engineScheduler_ = nullptr;
+    std::map<std::string, eng::Ref*> targetMap;
+    eng::RefMap<eng::ActionInterval> delayActionMap;
+    eng::Ref* target = nullptr;
+    eng::Scheduler* engineScheduler = nullptr;
 };
