@@ -18,11 +18,11 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/Types.h"
 #include "engine/event/KeyCode.h"
+#include "engine/event/Touch.h"
 
 namespace eng {
 
 class EventDispatcher;
-class Touch;
 
 enum class ResolutionPolicy { NO_BORDER };
 
