@@ -4,6 +4,7 @@
 //
 //   wrimble_artgen --content <content dir> --out <resource root> [--threads N] [--no-contact]
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
 #include <cstdio>
@@ -223,6 +224,9 @@ int main(int argc, char** argv) {
     for (cairo_surface_t* s : frameSurfaces) cairo_surface_destroy(s);
     for (cairo_surface_t* s : sheets)
         if (s) cairo_surface_destroy(s);
+    // Hand back cairo's and fontconfig's caches so a sanitizer build sees no leak.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (!errors.empty()) {
         errors.print();
         return 1;
