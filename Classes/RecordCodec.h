@@ -1,0 +1,38 @@
+#pragma once
+// The weighting shared by the stored settings and theme records.
+//
+// Before a record is encoded, the value at each position is multiplied by a small weight that depends only on
+// the position; after decoding it is divided by the same weight (integer division). Every record in a
+// player's store was written with these weights: they must never change, or old records read as damaged or
+// as other numbers. The weights are small so that clock seconds of many years still fit a 32-bit integer.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace record {
+
+/// The weights, repeating over the positions.
+inline constexpr std::array<int32_t, 4> WEIGHTS = {3, 7, 2, 5};
+
+/// The weight of a record position.
+inline constexpr int32_t weightAt(std::size_t position) {
+    return WEIGHTS[position % WEIGHTS.size()];
+}
+
+/// The values multiplied by their weights (wrapping around on overflow, which a record never reaches).
+inline std::vector<int32_t> weigh(const std::vector<int32_t>& values) {
+    std::vector<int32_t> out;
+    out.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out.push_back(static_cast<int32_t>(static_cast<int64_t>(values[i]) * weightAt(i)));
+    }
+    return out;
+}
+
+/// A stored value divided by its position's weight (truncating).
+inline int32_t unweigh(int32_t stored, std::size_t position) {
+    return stored / weightAt(position);
+}
+
+}  // namespace record
