@@ -186,8 +186,10 @@ protected:
     void SetUp() override {
         SpriteTest::SetUp();
         Texture* texture = strip({RED, GREEN, BLUE});
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             frames.push_back(SpriteFrame::create(texture, Rect(static_cast<float>(i), 0, 1, 1)));
+            held.pushBack(frames.back());  // past the pool drains of the frames stepped
+        }
         sprite = Sprite::createWithSpriteFrame(frames[0]);
         sprite->setSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 3, 1)));  // none of the three
         stage(sprite);
@@ -198,6 +200,7 @@ protected:
         return -1;
     }
     std::vector<SpriteFrame*> frames;
+    RefVector<SpriteFrame> held;
     Sprite* sprite = nullptr;
 };
 
@@ -206,6 +209,7 @@ TEST_F(AnimateTest, FrameKShowsFromKTimesTheDelayAndTheLastStays) {
     EXPECT_FLOAT_EQ(animation->getDuration(), 0.3f);
     Animate* animate = Animate::create(animation);
     EXPECT_FLOAT_EQ(animate->getDuration(), 0.3f);
+    RefPtr<Animate> keep(animate);  // read after it ends
     sprite->runAction(animate);
     EXPECT_EQ(shown(), -1);  // nothing before the first step
 
