@@ -1,12 +1,15 @@
 include(GoogleTest)
 
+add_library(wrimble_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+target_link_libraries(wrimble_test_main PUBLIC GTest::gtest)
+
 # wrimble_test(<name> SOURCES <files...> LIBS <libs...>)
-# One GoogleTest executable, registered with CTest test by test. Tests run headless: no video or audio
-# device, and the writable path in the build tree so a test run never touches a player's saves.
+# One GoogleTest executable, registered with CTest test by test. Tests run headless (tests/support/TestMain.cpp
+# picks SDL's dummy drivers) with the writable path in the build tree, so a test run never touches a player's saves.
 function(wrimble_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} wrimble_test_main GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     WRIMBLE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
@@ -15,7 +18,7 @@ function(wrimble_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+      ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name}"
       TIMEOUT 300)
 endfunction()
 
