@@ -1,0 +1,105 @@
+#include "BodyDataXMLParser.h"
+
+#include "AppData.h"
+#include "XMLAttributes.h"
+
+BodyDataXMLParser* BodyDataXMLParser::create() {
+    return eng::createAutoreleased<BodyDataXMLParser>();
+}
+
+BodyDataXMLParser::~BodyDataXMLParser() = default;
+
+bool BodyDataXMLParser::init() {
+    return MZXMLParser::init();
+}
+
+void BodyDataXMLParser::readStart() {}
+
+void BodyDataXMLParser::readEnd() {
+    currentBodyData = nullptr;
+    currentShapeType.clear();
+    ignoredBodyDepth = 0;
+}
+
+void BodyDataXMLParser::nodeStart(const std::string& name, const AttributeMap& attributes) {
+    if (name == "body") {
+        if (currentBodyData) {
+            ++ignoredBodyDepth;
+        } else {
+            readBody(attributes);
+        }
+        return;
+    }
+    // Points, fixtures and paths belong to a body; outside one (or inside a misplaced one) they are ignored.
+    if (!currentBodyData || ignoredBodyDepth > 0) return;
+    MZBodyData* body = currentBodyData.get();
+    if (name == "point") {
+        body->getJointPointMp()[xmlattr::text(attributes, "name")] =
+            eng::Vec2(xmlattr::number(attributes, "x"), xmlattr::number(attributes, "y"));
+    } else if (name == "fixture") {
+        currentShapeType = xmlattr::text(attributes, "shape");
+        body->addFixture();
+        body->setFixtureDensity(xmlattr::number(attributes, "density"),
+                                xmlattr::number(attributes, "friction"),
+                                xmlattr::number(attributes, "restitution"));
+        body->setFixtureSensor(xmlattr::boolean(attributes, "isSensor"));
+    } else if (name == "path") {
+        readPath(attributes);
+    }
+}
+
+void BodyDataXMLParser::readBody(const AttributeMap& attributes) {
+    MZBodyData* body = MZBodyData::create();
+    if (!body) return;
+    currentBodyData = body;
+    currentShapeType.clear();
+    body->setBodyID(xmlattr::text(attributes, "bodyID"));
+    body->setImagePath(xmlattr::text(attributes, "image"));
+    body->setBodyType(xmlattr::text(attributes, "type") == "dynamic" ? b2_dynamicBody : b2_staticBody);
+    body->setAngularDamping(xmlattr::number(attributes, "angularDamping"));
+    body->setLinearDamping(xmlattr::number(attributes, "linearDamping"));
+    body->setShadowLength(xmlattr::number(attributes, "shadowLength"));
+    body->setThickness(xmlattr::number(attributes, "thickness"));
+    body->setGravityScale(xmlattr::number(attributes, "gravityScale"));
+    body->setAllowSleep(xmlattr::boolean(attributes, "allowSleep"));
+    body->setFixedRotation(xmlattr::boolean(attributes, "fixedRotation"));
+    body->setBullet(xmlattr::boolean(attributes, "bullet"));
+    body->setAnchorPoint(
+        eng::Vec2(xmlattr::number(attributes, "anchorX"), xmlattr::number(attributes, "anchorY")));
+}
+
+void BodyDataXMLParser::readPath(const AttributeMap& attributes) {
+    MZBodyData* body = currentBodyData.get();
+    const eng::Vec2 point(xmlattr::number(attributes, "x"), xmlattr::number(attributes, "y"));
+    if (currentShapeType == "polygon") {
+        body->addShapeAsPolygonToPoint(point);
+    } else if (currentShapeType == "edge") {
+        const std::string mode = xmlattr::text(attributes, "mode");
+        if (mode == "anchor") {
+            body->addShapeAsEdgeToAnchorPoint(point);
+        } else if (mode == "control") {
+            body->addShapeAsEdgeToControlPoint(point);
+        }
+    } else if (currentShapeType == "circle") {
+        body->setShapeAsCircle(xmlattr::number(attributes, "radius"), point);
+    } else if (currentShapeType == "box") {
+        body->setShapeAsBox(
+            eng::Size(xmlattr::number(attributes, "width"), xmlattr::number(attributes, "height")),
+            xmlattr::number(attributes, "angle"), point);
+    }
+}
+
+void BodyDataXMLParser::nodeEnd(const std::string& name) {
+    if (name != "body") return;
+    if (ignoredBodyDepth > 0) {
+        --ignoredBodyDepth;
+        return;
+    }
+    if (!currentBodyData) return;  // a stray end tag
+    MZBodyData* body = currentBodyData.get();
+    AppData::getInstance()->getBodyDataMp().insert(body->getBodyID(), body);
+    currentBodyData = nullptr;
+    currentShapeType.clear();
+}
+
+void BodyDataXMLParser::nodeValue(const std::string& /*name*/, const std::string& /*text*/) {}

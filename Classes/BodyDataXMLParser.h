@@ -1,0 +1,52 @@
+#pragma once
+// Reads the body definition file ("bodyData.xml") into the application data's body definition table.
+//
+// Every `body` element becomes one MZBodyData, stored under its body identifier when its end tag is read
+// (a later body with the same identifier replaces the earlier one). Inside a body, `point` elements name
+// points, `fixture` elements add fixtures and `path` elements describe the shape of the last fixture, read
+// by the fixture's `shape` kind. Every setter runs for every element, so a missing attribute gives 0, false
+// or "" rather than the definition's own default. Other elements and text are ignored.
+#include <string>
+
+#include "engine/core/RefPtr.h"
+#include "mezarinCppLibs/physics/MZBodyData.h"
+#include "mezarinCppLibs/xml/MZXMLParser.h"
+
+class BodyDataXMLParser : public MZXMLParser {
+public:
+    /// The file the game's bodies are defined in.
+    static constexpr const char* FILE_NAME = "bodyData.xml";
+
+    /// A new reader with no current body (autoreleased).
+    static BodyDataXMLParser* create();
+
+    BodyDataXMLParser() = default;
+    ~BodyDataXMLParser() override;
+
+    /// Does nothing.
+    void readStart() override;
+    /// Drops a body whose end tag never came (a file cut short).
+    void readEnd() override;
+    /// Reads the `body`, `point`, `fixture` and `path` elements.
+    void nodeStart(const std::string& name, const AttributeMap& attributes) override;
+    /// At the end of a `body`, stores it in the application data's body definition table.
+    void nodeEnd(const std::string& name) override;
+    /// Does nothing: text between tags is not part of the format.
+    void nodeValue(const std::string& name, const std::string& text) override;
+
+    /// Always succeeds.
+    bool init() override;
+
+protected:
+    /// The body being read; null outside a `body` element.
+    eng::RefPtr<MZBodyData> currentBodyData;
+    /// The `shape` of the last fixture read; decides how `path` elements are read.
+    std::string currentShapeType;
+
+private:
+    void readBody(const AttributeMap& attributes);
+    void readPath(const AttributeMap& attributes);
+
+    // Depth of `body` elements found inside a body; such misplaced bodies are ignored with their content.
+    int ignoredBodyDepth = 0;
+};
