@@ -3,26 +3,41 @@
 #include <algorithm>
 
 #include "engine/action/Action.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
+
+/// Defers deleting entries and releasing removed actions to the end of the outermost operation: releasing
+/// an action may destroy a node (held by a call's function), whose destructor removes more actions.
+struct ActionManager::Batch {
+    explicit Batch(ActionManager& m) : manager(m) { ++manager.updating_; }
+    ~Batch() {
+        if (--manager.updating_ == 0) manager.compact();
+    }
+    ActionManager& manager;
+};
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     removeAllActions();
-    compact();
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    Batch batch(*this);
     if (auto* entry = static_cast<Entry*>(action->managerEntry_)) {
         if (entry->target == target && !entry->dead) {
             // Running the same instance again restarts it.
             action->startWithTarget(target);
             return;
         }
+        // Moving to another target: the manager may hold the only reference.
+        RefPtr<Action> hold(action);
         kill(entry);
+        addAction(action, target, paused);
+        return;
     }
     auto [it, inserted] = targets_.try_emplace(target);
     TargetEntry& owner = it->second;
@@ -53,17 +68,14 @@ void ActionManager::kill(Entry* entry) {
     Action* action = entry->action;
     action->managerEntry_ = nullptr;
     if (action->getTarget()) action->stop();
-    // The action may be the one being stepped right now: release it after the pass.
-    if (updating_)
-        releaseLater_.push_back(action);
-    else
-        action->release();
+    // The action may be the one being stepped right now: release it when the batch ends.
+    releaseLater_.push_back(action);
     entry->action = nullptr;
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
+    Batch batch(*this);
     if (auto* entry = static_cast<Entry*>(action->managerEntry_))
         kill(entry);
     else if (action->getTarget())
@@ -73,6 +85,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
+    Batch batch(*this);
     for (Entry* entry : it->second.entries) {
         if (entry->action->getTag() == tag) {
             kill(entry);
@@ -84,6 +97,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
+    Batch batch(*this);
     it->second.paused = false;
     // Stopping an action may run code that touches this target's list; work on a copy.
     std::vector<Entry*> entries = it->second.entries;
@@ -92,6 +106,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+    Batch batch(*this);
     std::vector<Entry*> entries = entries_;
     for (Entry* entry : entries) kill(entry);
     targets_.clear();
@@ -118,6 +133,7 @@ void ActionManager::pauseTarget(Node* target) {
 void ActionManager::resumeTarget(Node* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
+    Batch batch(*this);
     it->second.paused = false;
     if (it->second.entries.empty()) targets_.erase(it);
 }
@@ -128,22 +144,28 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::compact() {
-    if (dead_ > 0) {
-        auto keep = std::remove_if(entries_.begin(), entries_.end(), [](Entry* entry) {
-            if (!entry->dead) return false;
-            delete entry;
-            return true;
-        });
-        entries_.erase(keep, entries_.end());
-        dead_ = 0;
+    if (dead_ == 0 && releaseLater_.empty()) return;
+    // Releasing an action may remove more actions; keep batching until nothing is left to do.
+    ++updating_;
+    while (dead_ > 0 || !releaseLater_.empty()) {
+        if (dead_ > 0) {
+            auto keep = std::remove_if(entries_.begin(), entries_.end(), [](Entry* entry) {
+                if (!entry->dead) return false;
+                delete entry;
+                return true;
+            });
+            entries_.erase(keep, entries_.end());
+            dead_ = 0;
+        }
+        std::vector<Action*> later;
+        later.swap(releaseLater_);
+        for (Action* action : later) action->release();
     }
-    std::vector<Action*> later;
-    later.swap(releaseLater_);
-    for (Action* action : later) action->release();
+    --updating_;
 }
 
 void ActionManager::update(float dt) {
-    ++updating_;
+    Batch batch(*this);
     // Actions run during this pass are appended beyond `count` and first step next frame.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -163,8 +185,6 @@ void ActionManager::update(float dt) {
             kill(entry);
         target->release();
     }
-    --updating_;
-    if (!updating_) compact();
 }
 
 }  // namespace eng

@@ -52,6 +52,7 @@ private:
         bool dead = false;
     };
 
+    struct Batch;
     void kill(Entry* entry);
     void compact();
 

@@ -9,6 +9,16 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
+/// Defers the deletion of removed timers to the end of the outermost operation: callbacks and
+/// destructors run from inside an operation may change the timer list again.
+struct Scheduler::Batch {
+    explicit Batch(Scheduler& s) : scheduler(s) { ++scheduler.updating_; }
+    ~Batch() {
+        if (--scheduler.updating_ == 0) scheduler.compact();
+    }
+    Scheduler& scheduler;
+};
+
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
@@ -23,6 +33,7 @@ void Scheduler::schedule(SchedulerFunc callback, Ref* target, float interval, bo
 void Scheduler::schedule(SchedulerFunc callback, Ref* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
     if (!callback || !target) return;
+    Batch batch(*this);
     if (Timer* old = find(key, target)) kill(old);
     auto [it, inserted] = targets_.try_emplace(target);
     TargetEntry& entry = it->second;
@@ -42,12 +53,14 @@ void Scheduler::schedule(SchedulerFunc callback, Ref* target, float interval, un
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
+    Batch batch(*this);
     if (Timer* timer = find(key, target)) kill(timer);
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
+    Batch batch(*this);
     std::vector<Timer*> timers;
     timers.swap(it->second.timers);
     for (Timer* timer : timers) {
@@ -58,6 +71,7 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
+    Batch batch(*this);
     for (Timer* timer : timers_) {
         if (timer->dead) continue;
         timer->entry = nullptr;
@@ -110,23 +124,26 @@ void Scheduler::kill(Timer* timer) {
     timer->dead = true;
     --live_;
     ++dead_;
-    // The callback may be running right now; it is destroyed with the timer at the next compaction.
-    if (!updating_) compact();
+    // The callback may be running right now; it is destroyed with the timer when the batch ends.
 }
 
 void Scheduler::compact() {
-    if (dead_ == 0) return;
-    auto keep = std::remove_if(timers_.begin(), timers_.end(), [](Timer* timer) {
-        if (!timer->dead) return false;
-        delete timer;
-        return true;
-    });
-    timers_.erase(keep, timers_.end());
-    dead_ = 0;
+    // Deleting a timer destroys its callback, whose captures may unschedule more timers.
+    ++updating_;
+    while (dead_ > 0) {
+        std::vector<Timer*> dead;
+        auto keep =
+            std::stable_partition(timers_.begin(), timers_.end(), [](Timer* timer) { return !timer->dead; });
+        dead.assign(keep, timers_.end());
+        timers_.erase(keep, timers_.end());
+        dead_ = 0;
+        for (Timer* timer : dead) delete timer;
+    }
+    --updating_;
 }
 
 void Scheduler::update(float dt) {
-    ++updating_;
+    Batch batch(*this);
     // Timers added while this pass runs are appended beyond `count` and first run next frame.
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -152,8 +169,6 @@ void Scheduler::update(float dt) {
         // The callback may have removed this timer (and maybe scheduled a new one under the same key).
         if (last && !timer->dead) kill(timer);
     }
-    --updating_;
-    if (!updating_) compact();
 }
 
 }  // namespace eng

@@ -85,6 +85,7 @@ private:
         bool dead = false;
     };
 
+    struct Batch;
     Timer* find(const std::string& key, Ref* target) const;
     void kill(Timer* timer);
     void detach(Timer* timer);

@@ -331,3 +331,15 @@ TEST_F(ActionTest, FactoriesRefuseBadArguments) {
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
     EXPECT_EQ(EaseIn::create(nullptr, 2), nullptr);
 }
+
+TEST_F(ActionTest, AnActionRunOnAnotherTargetMovesThere) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    Action* move = node->runAction(MoveBy::create(1, Vec2(60, 0)));
+    harness.step(11);  // the pool has released the factory's reference: the manager holds the only one
+    other->runAction(move);
+    EXPECT_EQ(move->getTarget(), other);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    harness.step(61);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 60);
+}

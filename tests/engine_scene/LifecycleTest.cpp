@@ -77,7 +77,7 @@ TEST_F(LifecycleTest, ChildAddedBeforeTheParentsEnterTransitionFinishesWaitsForI
 
 TEST_F(LifecycleTest, RemovingARunningChildExitsThenCleansUpWhenAsked) {
     auto* scene = test::RecScene::create("scene", &log);
-    auto* a = test::RecNode::create("a", &log);
+    RefPtr<Node> a = test::RecNode::create("a", &log);  // held: removal releases the parent's reference
     auto* b = test::RecNode::create("b", &log);
     a->addChild(test::RecNode::create("a1", &log));
     scene->addChild(a);
