@@ -145,7 +145,11 @@ void View::dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver) {
             point.touch->setTouchInfo(point.location, point.pixel);
             touches.push_back(point.touch.get());
         }
-        if (!deliver) continue;
+        if (!deliver) {
+            if (input.kind == InputKind::TouchEnded || input.kind == InputKind::TouchCancelled)
+                for (Touch* touch : touches) dispatcher.forgetTouch(touch);
+            continue;
+        }
         EventTouch::EventCode code = EventTouch::EventCode::BEGAN;
         if (input.kind == InputKind::TouchMoved) code = EventTouch::EventCode::MOVED;
         if (input.kind == InputKind::TouchEnded) code = EventTouch::EventCode::ENDED;

@@ -141,15 +141,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event, Node* root) {
                 break;
             }
         }
-        if (ending) {
-            // The touch object may be reused for a new finger: forget every claim on it, also by
-            // listeners that were paused or disabled when it ended.
-            for (EventListener* base : listeners_) {
-                if (base->getType() != EventListener::Type::TouchOneByOne) continue;
-                auto& list = static_cast<EventListenerTouchOneByOne*>(base)->claimed_;
-                list.erase(std::remove(list.begin(), list.end(), touch), list.end());
-            }
-        }
+        // The touch object may be freed and its address reused for a new finger: forget every claim on
+        // it, also by listeners that were paused or disabled when it ended.
+        if (ending) forgetTouch(touch);
         if (!swallowed) unswallowed.push_back(touch);
     }
 
@@ -178,6 +172,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event, Node* root) {
     event.setCurrentTarget(nullptr);
     releaseAll(single);
     releaseAll(multi);
+}
+
+void EventDispatcher::forgetTouch(const Touch* touch) {
+    for (EventListener* base : listeners_) {
+        if (base->getType() != EventListener::Type::TouchOneByOne) continue;
+        auto& list = static_cast<EventListenerTouchOneByOne*>(base)->claimed_;
+        list.erase(std::remove(list.begin(), list.end(), touch), list.end());
+    }
 }
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event, Node* root) {

@@ -18,6 +18,7 @@ class EventListener;
 class EventTouch;
 class Node;
 class Scene;
+class Touch;
 
 class EventDispatcher : public Ref {
 public:
@@ -38,6 +39,8 @@ public:
 
     /// Dispatches a touch event among the listeners of nodes in `root` (the running scene when null).
     void dispatchTouchEvent(EventTouch& event, Node* root = nullptr);
+    /// Forgets every claim on `touch` (a touch that ended or was cancelled while no input was delivered).
+    void forgetTouch(const Touch* touch);
     /// Dispatches a key event among the listeners of nodes in `root` (the running scene when null).
     void dispatchKeyboardEvent(EventKeyboard& event, Node* root = nullptr);
 

@@ -9,6 +9,7 @@
 #include "engine/app/TransitionFade.h"
 #include "engine/app/View.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
@@ -364,4 +365,27 @@ TEST_F(EventTest, RegisteringTwiceOrWithoutANodeIsRefused) {
     setLogSink(nullptr);
     EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(EventTest, TouchEndingDuringATransitionLeavesNoClaimBehind) {
+    Layer* l = layer(0);
+    RefPtr<Touch> touch;  // keeps the object (and its address) alive for the check
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        touch = t;
+        return true;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, l);
+    harness.touchBegan(1, {10, 10});
+    harness.step();
+    ASSERT_TRUE(touch);
+    EXPECT_TRUE(listener->hasClaimed(touch));
+    l->retain();  // stays in the old scene, which ends with the transition
+    Director::getInstance()->replaceScene(TransitionFade::create(0.4f, Scene::create()));
+    harness.step();
+    harness.touchEnded(1, {10, 10});
+    harness.step();
+    EXPECT_FALSE(listener->hasClaimed(touch));
+    EXPECT_EQ(harness.view()->getTouchCount(), 0u);
+    l->release();
 }
