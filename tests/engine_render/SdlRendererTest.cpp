@@ -44,6 +44,33 @@ TexQuad wholeQuad(float w, float h) {
                    {Vec2(w, h), Vec2(1, 0)}};
 }
 
+// Where a test draws: a software surface, or a hidden window (software under the dummy video driver,
+// accelerated with composed blend modes under a real display).
+enum class Backend { Headless, Window };
+
+struct Surface {
+    Surface(Backend backend, int w, int h) {
+        if (backend == Backend::Headless) {
+            renderer = SdlRenderer::createHeadless(w, h);
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("render test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        if (window) renderer = SdlRenderer::createForWindow(window, false);
+    }
+    ~Surface() {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+std::string backendName(Backend b) {
+    return b == Backend::Headless ? "headless" : "window";
+}
+
 class SdlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,13 +113,14 @@ struct TransformCase {
     bool smooth;
 };
 
-class SdlRendererTransform : public ::testing::TestWithParam<TransformCase> {};
+class SdlRendererTransform : public ::testing::TestWithParam<std::tuple<Backend, TransformCase>> {};
 
 // The whole 2 x 2 texture on a 20 x 20 quad: each quadrant's centre, carried by the transform, shows that
 // quadrant's texel (row 0 at the top of the quad), on the rectangle-copy and on the triangle path alike.
 TEST_P(SdlRendererTransform, EachQuadrantLandsWhereTheTransformPutsIt) {
-    const TransformCase& c = GetParam();
-    auto renderer = SdlRenderer::createHeadless(64, 64);
+    const TransformCase& c = std::get<1>(GetParam());
+    Surface surface(std::get<0>(GetParam()), 64, 64);
+    SdlRenderer* renderer = surface.renderer.get();
     ASSERT_TRUE(renderer);
     Texture* texture = Texture::createWithImage(quadrants());
     if (!c.smooth) texture->setAliasTexParameters();
@@ -111,17 +139,21 @@ TEST_P(SdlRendererTransform, EachQuadrantLandsWhereTheTransformPutsIt) {
 const AffineTransform kId = AffineTransform::identity();
 INSTANTIATE_TEST_SUITE_P(
     Transforms, SdlRendererTransform,
-    ::testing::Values(
-        TransformCase{"moved", kId.translate(10, 20), false},
-        TransformCase{"movedSmooth", kId.translate(10, 20), true},
-        TransformCase{"scaled", kId.translate(4, 4).scale(2.5f, 1.5f), false},
-        TransformCase{"mirroredX", kId.translate(40, 10).scale(-1, 1), false},
-        TransformCase{"mirroredY", kId.translate(10, 40).scale(1, -1), true},
-        TransformCase{"quarterTurn", kId.translate(40, 4).rotate(static_cast<float>(M_PI / 2)), false},
-        TransformCase{"turned30", kId.translate(32, 10).rotate(static_cast<float>(M_PI / 6)), false},
-        TransformCase{"turnedAndSheared", kId.translate(20, 8).rotate(-0.4f).scale(1.4f, 0.9f).rotate(0.3f),
-                      true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(Backend::Headless, Backend::Window),
+        ::testing::Values(
+            TransformCase{"moved", kId.translate(10, 20), false},
+            TransformCase{"movedSmooth", kId.translate(10, 20), true},
+            TransformCase{"scaled", kId.translate(4, 4).scale(2.5f, 1.5f), false},
+            TransformCase{"mirroredX", kId.translate(40, 10).scale(-1, 1), false},
+            TransformCase{"mirroredY", kId.translate(10, 40).scale(1, -1), true},
+            TransformCase{"quarterTurn", kId.translate(40, 4).rotate(static_cast<float>(M_PI / 2)), false},
+            TransformCase{"turned30", kId.translate(32, 10).rotate(static_cast<float>(M_PI / 6)), false},
+            TransformCase{"turnedAndSheared",
+                          kId.translate(20, 8).rotate(-0.4f).scale(1.4f, 0.9f).rotate(0.3f), true})),
+    [](const auto& info) {
+        return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_F(SdlRendererTest, TintAndOpacityMultiplyTheTexels) {
     Image white(1, 1, WHITE);
@@ -142,29 +174,42 @@ struct BlendCase {
     Color4B expected;  // over a (100, 100, 100) background
 };
 
-class SdlRendererBlend : public ::testing::TestWithParam<BlendCase> {};
+class SdlRendererBlend : public ::testing::TestWithParam<std::tuple<Backend, BlendCase>> {};
 
 TEST_P(SdlRendererBlend, HalfTransparentTexelOverGrey) {
-    const BlendCase& c = GetParam();
-    auto renderer = SdlRenderer::createHeadless(16, 16);
+    const BlendCase& c = std::get<1>(GetParam());
+    Surface surface(std::get<0>(GetParam()), 16, 16);
+    SdlRenderer* renderer = surface.renderer.get();
     ASSERT_TRUE(renderer);
     Image texel(1, 1, Color4B(0, 255, 0, 128));
     if (c.premultipliedTexture) texel.premultiply();
     Texture* texture = Texture::createWithImage(texel);
     renderer->beginFrame(Color4F(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1));
     renderer->drawTexture(AffineTransform::identity(), *texture, wholeQuad(16, 16), WHITE, c.blend);
-    EXPECT_TRUE(rtest::near(renderer->readPixel(8, 8), c.expected, 3));
+    Color4B got = renderer->readPixel(8, 8);
+    Color4B want = c.expected;
+    if (std::get<0>(GetParam()) == Backend::Window) want.a = got.a;  // a window's frame may have no alpha
+    EXPECT_TRUE(rtest::near(got, want, 3));
     eng::AutoreleasePool::current().drain();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, SdlRendererBlend,
-    ::testing::Values(
-        BlendCase{"premultiplied", true, BlendFunc::ALPHA_PREMULTIPLIED, {50, 178, 50, 255}},
-        BlendCase{"straight", false, BlendFunc::ALPHA_NON_PREMULTIPLIED, {50, 178, 50, 255}},
-        BlendCase{"additive", false, BlendFunc::ADDITIVE, {100, 228, 100, 255}},
-        BlendCase{"opaqueCopy", false, BlendFunc{BlendFactor::One, BlendFactor::Zero}, {0, 255, 0, 128}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(Backend::Headless, Backend::Window),
+        ::testing::Values(
+            BlendCase{"premultiplied", true, BlendFunc::ALPHA_PREMULTIPLIED, {50, 178, 50, 255}},
+            BlendCase{"straight", false, BlendFunc::ALPHA_NON_PREMULTIPLIED, {50, 178, 50, 255}},
+            BlendCase{"additive", false, BlendFunc::ADDITIVE, {100, 228, 100, 255}},
+            BlendCase{"premultipliedAdditive",
+                      true,
+                      BlendFunc{BlendFactor::One, BlendFactor::One},
+                      {100, 228, 100, 255}},
+            BlendCase{
+                "opaqueCopy", false, BlendFunc{BlendFactor::One, BlendFactor::Zero}, {0, 255, 0, 128}})),
+    [](const auto& info) {
+        return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_F(SdlRendererTest, ColourQuadsBlendTheirAlpha) {
     renderer->beginFrame(Color4F(1, 1, 1, 1));
