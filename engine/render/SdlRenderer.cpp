@@ -192,8 +192,9 @@ void SdlRenderer::drawTexture(const AffineTransform& toWorld, Texture& texture, 
     SDL_SetTextureBlendMode(native, blendMode(blend));
     SDL_SetTextureScaleMode(native, texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     AffineTransform m = view_.concat(toWorld);
-    // The software backend holds straight-alpha copies (see nativeFor).
-    SDL_Color col = vertexColor(color, customBlend_ && texture.hasPremultipliedAlpha());
+    // A source factor of ONE reads the colour as premultiplied; the software backend blends straight-alpha
+    // copies (see nativeFor) and needs it straight.
+    SDL_Color col = vertexColor(color, customBlend_ && blend.src == BlendFactor::One);
     const TexVertex* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
     SDL_Vertex verts[4];
     for (int i = 0; i < 4; ++i) {

@@ -16,9 +16,11 @@
 // The software backend filters smoothly only quads that stay upright on the screen (moved, scaled,
 // flipped); turned quads are sampled nearest-neighbour whatever the texture's filtering.
 //
-// In custom modes the alpha channel composes "over" (ONE, ONE_MINUS_SRC_ALPHA) whenever the colour's
-// destination factor is ONE_MINUS_SRC_ALPHA, so drawing into a transparent target leaves the coverage
-// that the software backend's BLEND leaves; other functions use their colour factors for alpha too.
+// In custom modes a source factor of ONE takes the draw colour (tint and opacity) premultiplied and any
+// other takes it straight, so opacity fades alike under every function. The alpha channel composes
+// "over" (ONE, ONE_MINUS_SRC_ALPHA) whenever the colour's destination factor is ONE_MINUS_SRC_ALPHA, so
+// drawing into a transparent target leaves the coverage that the software backend's BLEND leaves; other
+// functions use their colour factors for alpha too.
 #include <SDL.h>
 
 #include <cstdint>

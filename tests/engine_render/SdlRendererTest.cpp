@@ -171,21 +171,23 @@ struct BlendCase {
     const char* name;
     bool premultipliedTexture;
     BlendFunc blend;
-    Color4B expected;  // over a (100, 100, 100) background
+    Color4B expected;                   // over a (100, 100, 100) background
+    Color4B texel{0, 255, 0, 128};      // before premultiplying
+    Color4B color{255, 255, 255, 255};  // tint and opacity of the draw
 };
 
 class SdlRendererBlend : public ::testing::TestWithParam<std::tuple<Backend, BlendCase>> {};
 
-TEST_P(SdlRendererBlend, HalfTransparentTexelOverGrey) {
+TEST_P(SdlRendererBlend, TexelOverGrey) {
     const BlendCase& c = std::get<1>(GetParam());
     Surface surface(std::get<0>(GetParam()), 16, 16);
     SdlRenderer* renderer = surface.renderer.get();
     ASSERT_TRUE(renderer);
-    Image texel(1, 1, Color4B(0, 255, 0, 128));
+    Image texel(1, 1, c.texel);
     if (c.premultipliedTexture) texel.premultiply();
     Texture* texture = Texture::createWithImage(texel);
     renderer->beginFrame(Color4F(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1));
-    renderer->drawTexture(AffineTransform::identity(), *texture, wholeQuad(16, 16), WHITE, c.blend);
+    renderer->drawTexture(AffineTransform::identity(), *texture, wholeQuad(16, 16), c.color, c.blend);
     Color4B got = renderer->readPixel(8, 8);
     Color4B want = c.expected;
     if (std::get<0>(GetParam()) == Backend::Window) want.a = got.a;  // a window's frame may have no alpha
@@ -205,8 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       BlendFunc{BlendFactor::One, BlendFactor::One},
                       {100, 228, 100, 255}},
-            BlendCase{
-                "opaqueCopy", false, BlendFunc{BlendFactor::One, BlendFactor::Zero}, {0, 255, 0, 128}})),
+            BlendCase{"opaqueCopy", false, BlendFunc{BlendFactor::One, BlendFactor::Zero}, {0, 255, 0, 128}},
+            // Opacity fades the same way whichever alpha kind the blend function expects.
+            BlendCase{"premultipliedFaded",
+                      true,
+                      BlendFunc::ALPHA_PREMULTIPLIED,
+                      {50, 178, 50, 255},
+                      {0, 255, 0, 255},
+                      {255, 255, 255, 128}},
+            BlendCase{"premultipliedFadedStraightBlend",
+                      true,
+                      BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                      {50, 178, 50, 255},
+                      {0, 255, 0, 255},
+                      {255, 255, 255, 128}})),
     [](const auto& info) {
         return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
     });
