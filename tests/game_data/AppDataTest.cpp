@@ -1,0 +1,472 @@
+// The application data on the real store: first run, loading and saving the records, the theme update
+// after a level, the life tick, and the data-error flow from a damaged record to rebuilt defaults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppData.h"
+#include "engine/app/Harness.h"
+#include "game_data/GameDataTestSupport.h"
+#include "mezarinCppLibs/audio/MZAudio.h"
+#include "mezarinCppLibs/display/MZLayer.h"
+#include "mezarinCppLibs/display/MZScene.h"
+#include "mezarinCppLibs/display/MZSceneDirector.h"
+#include "mezarinCppLibs/platform/MZSystemUtils.h"
+
+namespace {
+
+using gamedata::DataEnvironment;
+using gamedata::encodeRecord;
+using gamedata::flag;
+using gamedata::settingValues;
+using gamedata::themeValues;
+using testutil::PlatformCall;
+
+constexpr int32_t NOW = DataEnvironment::START_SECOND;
+constexpr int FRAMES_PER_SECOND = 60;
+
+// A main layer that counts the life display refreshes it is asked for.
+class CountingLayer : public MZLayer {
+public:
+    void updateLiveSkin() override { ++redraws; }
+    int redraws = 0;
+};
+
+// A director of each test's own: the harness ends every test's scenes, and a director does not hold its
+// current scene. Initialising it makes it the final instance, which the life tick asks.
+class TestDirector : public MZSceneDirector {};
+
+class AppDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.step();  // the loop's first frame has no elapsed time
+        director = eng::createAutoreleased<TestDirector>();
+        // Kept for the rest of the process: it stays the final instance until the next test makes its own.
+        static auto* kept = new eng::RefVector<MZSceneDirector>();
+        kept->pushBack(director);
+        director->addSceneMethod(
+            [this] {
+                MZScene* scene = MZScene::create();
+                layer = eng::createAutoreleased<CountingLayer>();
+                scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
+                return scene;
+            },
+            "DataTestScene");
+        director->changeScene("DataTestScene");
+        harness.step();
+        director->hideProcessing();
+        director->become();
+        env.platform.connected = true;
+        MZSystemUtils::_showAlertCallback = nullptr;
+    }
+    void TearDown() override {
+        AppData::destroyInstance();
+        MZSystemUtils::_showAlertCallback = nullptr;
+        director->hideProcessing();
+        director->become();
+        MZAudio::getInstance()->setIsMuteFX(false);
+        MZAudio::getInstance()->setIsMuteBGM(false);
+    }
+
+    void storeSettings(const std::vector<int32_t>& values) {
+        env.store()->setStringForKey("ssd0", encodeRecord(values, SettingData::RECORD_KEY));
+    }
+    void storeTheme(const std::vector<int32_t>& values) {
+        env.store()->setStringForKey("ssd1", encodeRecord(values, ThemeData::RECORD_KEY));
+    }
+    // The settings record in the store, decoded.
+    eng::RefPtr<SettingData> storedSettings() {
+        eng::RefPtr<SettingData> data = SettingData::create();
+        data->setEncodeData(env.store()->getStringForKey("ssd0"));
+        return data;
+    }
+    eng::RefPtr<ThemeData> storedTheme() {
+        eng::RefPtr<ThemeData> data = ThemeData::create();
+        data->setEncodeData(env.store()->getStringForKey("ssd1"));
+        return data;
+    }
+    std::vector<std::vector<std::string>> sentScores() {
+        std::vector<std::vector<std::string>> out;
+        for (const PlatformCall& call : env.platform.callsOf("saveScore")) out.push_back(call.args);
+        return out;
+    }
+    static std::vector<std::string> scoreCall(int32_t score) {
+        return {std::to_string(score), AppData::LEADERBOARD_TOTAL_SCORE};
+    }
+    void stepSeconds(int seconds) { harness.step(seconds * FRAMES_PER_SECOND); }
+    void answerAlert(int32_t button) {
+        Java_mezarinJavaLibs_utils_MZJSystemUtils_showAlertNativeCallback(nullptr, nullptr, button);
+        harness.step(10);
+    }
+
+    eng::Harness harness;
+    DataEnvironment env;
+    MZSceneDirector* director = nullptr;
+    CountingLayer* layer = nullptr;
+};
+
+TEST_F(AppDataTest, AFirstRunStartsFromTheDefaults) {
+    AppData* app = AppData::getInstance();
+    EXPECT_EQ(AppData::getInstance(), app);
+    EXPECT_EQ(app->getCurrentTheme(), 1);
+    EXPECT_EQ(app->getCurrentLevel(), 1);
+    EXPECT_EQ(app->getTempLevel(), 0);
+    EXPECT_FALSE(app->getIsPlayGuideMode());
+    EXPECT_EQ(app->getStoreAppURL(), AppData::STORE_APP_URL);
+    EXPECT_EQ(app->getStoreHttpURL(), AppData::STORE_HTTP_URL);
+
+    ASSERT_TRUE(app->getSettingData());
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
+    EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 0);
+    ASSERT_TRUE(app->getCurrentThemeData());
+    EXPECT_EQ(app->getThemeDataVec().size(), 1u);
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
+    EXPECT_EQ(env.store()->getStringForKey("_inVer"), "1.2.0");
+    EXPECT_EQ(env.store()->getStringForKey("ssd0"), "") << "the defaults reach the store with the next save";
+    EXPECT_TRUE(env.platform.callsOf("showAlertWithNativeCallback").empty());
+
+    EXPECT_EQ(sentScores(), std::vector<std::vector<std::string>>{scoreCall(0)});
+    app->resetAllThemeData();
+    EXPECT_EQ(sentScores().size(), 1u) << "the score goes out once per run";
+}
+
+TEST_F(AppDataTest, CallsDuringTheInitialisationReachTheSameInstance) {
+    AppData* seen = nullptr;
+    int calls = 0;
+    eng::JniHelper::registerStaticMethod(testutil::RecordingPlatform::GAME_SERVICE, "saveScore",
+                                         "(ILjava/lang/String;)V", [&](const eng::JniArgs&) {
+                                             ++calls;
+                                             seen = AppData::getInstance();
+                                             return eng::JniValue();
+                                         });
+    AppData* app = AppData::getInstance();
+    EXPECT_EQ(calls, 1) << "the initialisation ran once";
+    EXPECT_EQ(seen, app);
+}
+
+TEST_F(AppDataTest, StoredRecordsAreLoaded) {
+    storeSettings(settingValues(NOW - 30));  // sound on, music muted, 3 lives, 30 s into a countdown
+    storeTheme(themeValues());
+    AppData* app = AppData::getInstance();
+    SettingData* settings = app->getSettingData();
+    EXPECT_EQ(settings->getLifeCount(), 3);
+    EXPECT_EQ(settings->getLifeDelaySecond(), 30);
+    EXPECT_EQ(settings->getThunderboltCount(), 4);
+    EXPECT_FALSE(MZAudio::getInstance()->getIsMuteFX());
+    EXPECT_TRUE(MZAudio::getInstance()->getIsMuteBGM());
+    ThemeData* theme = app->getCurrentThemeData();
+    EXPECT_EQ(theme->getEnableLevel(), 12);
+    EXPECT_EQ(theme->getRetryCount(), 7);
+    EXPECT_EQ(sentScores(), std::vector<std::vector<std::string>>{scoreCall(10993)});
+}
+
+TEST_F(AppDataTest, SavingWritesTheRecordAndTheVersionsDurably) {
+    env.store()->setStringForKey("_inVer", "0.9.0");
+    AppData* app = AppData::getInstance();
+    app->getSettingData()->setThunderboltCount(9);
+    app->getSettingData()->setIsMuteSound(true);
+    app->getSettingData()->setRateVersion("1.1.0");
+    app->saveSettingData();
+    app->getCurrentThemeData()->setDropCount(33);
+    app->saveCurrentThemeData();
+
+    // Reopening the store file reads what was flushed.
+    eng::UserDefault::resetForTests(env.storePath);
+    EXPECT_EQ(storedSettings()->getThunderboltCount(), 9);
+    EXPECT_TRUE(storedSettings()->getIsMuteSound());
+    EXPECT_EQ(env.store()->getStringForKey("_inVer"), "0.9.0");
+    EXPECT_EQ(env.store()->getStringForKey("_raVer"), "1.1.0");
+    EXPECT_EQ(storedTheme()->getDropCount(), 33);
+}
+
+TEST_F(AppDataTest, ThemeNumbersOutsideTheListAreNotSaved) {
+    AppData* app = AppData::getInstance();
+    for (int number : {-1, 0, 2, 76}) app->saveThemeData(number);
+    app->setCurrentTheme(3);
+    EXPECT_EQ(app->getCurrentThemeData(), nullptr);
+    app->saveCurrentThemeData();
+    app->updateAndSaveCurrentThemeData();
+    for (const char* key : {"ssd0", "ssd1", "ssd2", "ssd3", "ssd76", "ssd-1"}) {
+        EXPECT_EQ(env.store()->getStringForKey(key), "") << key;
+    }
+    app->setCurrentTheme(1);
+    app->saveAllThemeData();
+    EXPECT_NE(env.store()->getStringForKey("ssd1"), "");
+}
+
+TEST_F(AppDataTest, TheThemeIsUpdatedAfterEveryLevel) {
+    struct Case {
+        const char* what;
+        bool won;
+        int32_t level, enable, retry;
+        int32_t wantEnable, wantRetry, wantDrop, wantScore;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"win on the frontier", true, 12, 12, 7, 13, 7, 5, 12 * 1000 - 7, true},
+        {"win below it", true, 3, 12, 7, 12, 7, 5, 500, false},
+        {"loss on the frontier", false, 12, 12, 7, 12, 8, 6, 500, false},
+        {"loss below it", false, 3, 12, 7, 12, 7, 6, 500, false},
+        {"win on the last level", true, 75, 75, 20, 76, 20, 5, 75 * 1000 - 20, true},
+        {"loss after the last level", false, 75, 76, 20, 76, 20, 6, 500, false},
+    };
+    for (const Case& c : cases) {
+        AppData* app = AppData::getInstance();
+        ThemeData* theme = app->getCurrentThemeData();
+        theme->setEnableLevel(c.enable);
+        theme->setRetryCount(c.retry);
+        theme->setDropCount(5);
+        theme->setLastScore(500);
+        theme->setIsRewardLevelBonus(true);
+        app->setCurrentLevel(c.level);
+        app->setIsPlayedGameSuccess(c.won);
+        env.platform.calls.clear();
+
+        app->updateAndSaveCurrentThemeData();
+        EXPECT_EQ(theme->getEnableLevel(), c.wantEnable) << c.what;
+        EXPECT_EQ(theme->getRetryCount(), c.wantRetry) << c.what;
+        EXPECT_EQ(theme->getDropCount(), c.wantDrop) << c.what;
+        EXPECT_EQ(theme->getLastScore(), c.wantScore) << c.what;
+        EXPECT_EQ(theme->getIsRewardLevelBonus(), !c.sent) << c.what << ": an unlock clears the bonus flag";
+        if (c.sent) {
+            EXPECT_EQ(sentScores(), std::vector<std::vector<std::string>>{scoreCall(c.wantScore)}) << c.what;
+        } else {
+            EXPECT_TRUE(sentScores().empty()) << c.what;
+        }
+        eng::RefPtr<ThemeData> stored = storedTheme();
+        EXPECT_FALSE(stored->getIsDataError()) << c.what;
+        EXPECT_EQ(stored->getEnableLevel(), c.wantEnable) << c.what << ": saved in every case";
+        EXPECT_EQ(stored->getRetryCount(), c.wantRetry) << c.what;
+        EXPECT_EQ(stored->getDropCount(), c.wantDrop) << c.what;
+        AppData::destroyInstance();
+    }
+}
+
+TEST_F(AppDataTest, TheLifeTick) {
+    struct Case {
+        const char* what;
+        int32_t lives, lostAgo;
+        bool processing, background;
+        int32_t wantLives, wantDelay, wantRedraws;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"lives full", 5, 0, false, false, 5, 0, 0, false},
+        {"last second of the last life", 4, 59, false, false, 5, 0, 1, true},
+        {"last second of another life", 3, 59, false, false, 4, 60, 1, false},
+        {"an ordinary second", 3, 30, false, false, 3, 29, 1, false},
+        {"processing overlay up", 3, 30, true, false, 3, 29, 0, false},
+        {"in the background", 4, 59, false, true, 4, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> values = settingValues(NOW - c.lostAgo);
+        values[3] = c.lives;
+        storeSettings(values);
+        const std::string stored = env.store()->getStringForKey("ssd0");
+        AppData* app = AppData::getInstance();
+        ASSERT_EQ(app->getSettingData()->getLifeDelaySecond(), c.lives == 5 ? 0 : 60 - c.lostAgo) << c.what;
+        if (c.processing) director->showProcessing();
+        if (c.background) director->leave();
+        layer->redraws = 0;
+
+        env.setNow(NOW + 1);
+        stepSeconds(1);
+        SettingData* settings = app->getSettingData();
+        EXPECT_EQ(settings->getLifeCount(), c.wantLives) << c.what;
+        EXPECT_EQ(settings->getLifeDelaySecond(), c.wantDelay) << c.what;
+        EXPECT_EQ(layer->redraws, c.wantRedraws) << c.what;
+        EXPECT_EQ(env.store()->getStringForKey("ssd0") != stored, c.saved) << c.what;
+        if (c.saved) {
+            EXPECT_EQ(storedSettings()->getLifeCount(), 5) << c.what;
+        }
+        if (c.wantDelay == 60) {
+            EXPECT_EQ(settings->getLifeLostSecond(), NOW + 1) << c.what << ": the next countdown starts now";
+        }
+
+        director->hideProcessing();
+        director->become();
+        AppData::destroyInstance();
+        env.setNow(NOW);
+    }
+}
+
+TEST_F(AppDataTest, TheLifeTickFillsTheLivesOneMinuteEachAndSavesOnceAtTheEnd) {
+    std::vector<int32_t> values = settingValues(NOW);
+    values[3] = 2;
+    storeSettings(values);
+    AppData* app = AppData::getInstance();
+    eng::UserDefault* store = env.store();
+    std::string stored = store->getStringForKey("ssd0");
+    int saves = 0;
+    for (int second = 1; second <= 180; ++second) {
+        env.setNow(NOW + second);
+        stepSeconds(1);
+        const std::string now = store->getStringForKey("ssd0");
+        if (now != stored) ++saves;
+        stored = now;
+        if (second == 60) {
+            EXPECT_EQ(app->getSettingData()->getLifeCount(), 3);
+        }
+        if (second == 179) {
+            EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 1);
+        }
+    }
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
+    EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 0);
+    EXPECT_EQ(layer->redraws, 180);
+    EXPECT_EQ(saves, 1);
+    stepSeconds(5);
+    EXPECT_EQ(layer->redraws, 180) << "full lives: the tick has nothing to count";
+}
+
+TEST_F(AppDataTest, AGameLeftRunningCostsItsLifeAtTheNextStart) {
+    std::vector<int32_t> values = settingValues(0);
+    values[3] = 5;
+    values[5] = flag(true);
+    storeSettings(values);
+    AppData* app = AppData::getInstance();
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 4);
+    EXPECT_FALSE(app->getSettingData()->getIsPlayingGame());
+    EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 60);
+    const std::vector<int32_t> stored = MZEncoder::getInstance()->getIntegerVectorFromCode(
+        env.store()->getStringForKey("ssd0"), SettingData::RECORD_KEY);
+    ASSERT_EQ(stored.size(), 16u);
+    EXPECT_EQ(record::unweigh(stored[5], 5), flag(true)) << "decoding does not save";
+    EXPECT_EQ(record::unweigh(stored[3], 3), 5);
+}
+
+TEST_F(AppDataTest, ADamagedSettingsRecordIsResetOnlyAfterTheAlertIsClosed) {
+    for (int32_t button : {-1, -2, 3}) {
+        std::vector<int32_t> values = settingValues(NOW);
+        values[3] = 6;  // more lives than there can be
+        storeSettings(values);
+        storeTheme(themeValues());
+        env.store()->setStringForKey("ssd75", "stale");
+        env.store()->setStringForKey("_inVer", "0.9.0");
+        env.store()->setStringForKey("_raVer", "1.0.0");
+        const std::string damaged = env.store()->getStringForKey("ssd0");
+        const std::string theme = env.store()->getStringForKey("ssd1");
+        env.platform.calls.clear();
+
+        AppData* app = AppData::getInstance();
+        std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].args,
+                  (std::vector<std::string>{
+                      "Game data error!", "All the records are reset because of some problems on game data!",
+                      "", "OK", ""}));
+        EXPECT_TRUE(app->getThemeDataVec().empty())
+            << "the theme is not loaded after a damaged settings record";
+        EXPECT_EQ(app->getCurrentThemeData(), nullptr);
+        EXPECT_TRUE(sentScores().empty());
+
+        // While the alert is open nothing is written over the records.
+        app->updateAndSaveCurrentThemeData();
+        app->getSettingData()->setLifeCount(2);
+        app->saveSettingData();
+        app->saveAllThemeData();
+        stepSeconds(2);
+        EXPECT_EQ(env.store()->getStringForKey("ssd0"), damaged);
+        EXPECT_EQ(env.store()->getStringForKey("ssd1"), theme);
+        EXPECT_EQ(env.store()->getStringForKey("_inVer"), "0.9.0");
+
+        answerAlert(button);
+        SettingData* settings = app->getSettingData();
+        ASSERT_TRUE(settings);
+        EXPECT_FALSE(settings->getIsDataError());
+        EXPECT_EQ(settings->getLifeCount(), 5);
+        EXPECT_EQ(settings->getThunderboltCount(), 0);
+        ASSERT_TRUE(app->getCurrentThemeData());
+        EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
+        for (const char* key : {"ssd0", "ssd1", "ssd75", "_raVer"}) {
+            EXPECT_EQ(env.store()->getStringForKey(key), "") << key << " after button " << button;
+        }
+        EXPECT_EQ(env.store()->getStringForKey("_inVer"), "1.2.0") << "written again as on a first run";
+        EXPECT_EQ(sentScores(), std::vector<std::vector<std::string>>{scoreCall(0)});
+
+        // The rebuilt settings run the life tick and save again.
+        settings->loseLife();
+        stepSeconds(1);
+        EXPECT_EQ(settings->getLifeDelaySecond(), 59);
+        app->saveSettingData();
+        EXPECT_EQ(storedSettings()->getLifeCount(), 4);
+        AppData::destroyInstance();
+    }
+}
+
+TEST_F(AppDataTest, ADamagedThemeRecordIsResetWithTheSettingsAfterTheAlert) {
+    storeSettings(settingValues(NOW - 30));
+    std::vector<int32_t> values = themeValues();
+    values[4] = 0;  // no level 0
+    storeTheme(values);
+    const std::string damaged = env.store()->getStringForKey("ssd1");
+
+    AppData* app = AppData::getInstance();
+    EXPECT_EQ(env.platform.callsOf("showAlertWithNativeCallback").size(), 1u);
+    ASSERT_TRUE(app->getCurrentThemeData());
+    EXPECT_TRUE(app->getCurrentThemeData()->getIsDataError());
+    EXPECT_TRUE(sentScores().empty()) << "a damaged theme's score is not sent";
+    // The settings were sound: their life tick runs.
+    stepSeconds(1);
+    EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 29);
+
+    app->setIsPlayedGameSuccess(false);
+    app->updateAndSaveCurrentThemeData();
+    app->saveSettingData();
+    EXPECT_EQ(env.store()->getStringForKey("ssd1"), damaged);
+
+    answerAlert(-1);
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
+    EXPECT_FALSE(app->getCurrentThemeData()->getIsDataError());
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5) << "every record is rebuilt";
+    EXPECT_EQ(app->getSettingData()->getThunderboltCount(), 0);
+    EXPECT_EQ(env.store()->getStringForKey("ssd1"), "");
+    EXPECT_EQ(sentScores(), std::vector<std::vector<std::string>>{scoreCall(0)});
+}
+
+TEST_F(AppDataTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheGameRunsOnDefaults) {
+    const std::string blocked = env.dir / "blocked";
+    std::filesystem::create_directory(blocked);
+    std::ofstream(blocked + "/keep.txt") << "keep";
+    eng::UserDefault::resetForTests(blocked);
+
+    AppData* app = AppData::getInstance();
+    EXPECT_TRUE(env.store()->isInMemory());
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
+    EXPECT_TRUE(env.platform.callsOf("showAlertWithNativeCallback").empty());
+    app->getSettingData()->loseLife();
+    app->saveSettingData();
+    EXPECT_EQ(storedSettings()->getLifeCount(), 4) << "this run's changes are kept in memory";
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    std::ifstream kept(blocked + "/keep.txt");
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "keep");
+}
+
+TEST_F(AppDataTest, ADamagedStoreFileIsKeptAsideAndTheGameStartsFromDefaults) {
+    const std::string garbage(4096, '\x5a');
+    std::ofstream(env.storePath, std::ios::binary) << garbage;
+    eng::UserDefault::resetForTests(env.storePath);
+
+    AppData* app = AppData::getInstance();
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(env.dir.path())) {
+        if (entry.path().filename().string().find(".damaged-") == std::string::npos) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(bytes.str(), garbage);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+}  // namespace
