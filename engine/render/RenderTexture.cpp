@@ -13,10 +13,16 @@ namespace eng {
 
 namespace {
 
-SdlRenderer& offscreen() {
+// The renderer behind every render texture; null when SDL cannot make one (then none can be made).
+SdlRenderer* offscreenOrNull() {
     // Never destroyed: render textures may be released during process exit.
     static SdlRenderer* renderer = SdlRenderer::createHeadless(1, 1).release();
-    return *renderer;
+    return renderer;
+}
+
+// Only called by render textures that were made, so the renderer exists.
+SdlRenderer& offscreen() {
+    return *offscreenOrNull();
 }
 
 // Render textures drawing now, innermost last (one may begin inside another's begin/end).
@@ -27,10 +33,6 @@ std::vector<RenderTexture*>& active() {
 
 }  // namespace
 
-Renderer& RenderTexture::offscreenRenderer() {
-    return offscreen();
-}
-
 RenderTexture* RenderTexture::create(int width, int height) {
     return createAutoreleased<RenderTexture>(width, height);
 }
@@ -40,6 +42,10 @@ bool RenderTexture::init(int width, int height) {
     int pw = static_cast<int>(width * scale_), ph = static_cast<int>(height * scale_);
     if (width < 1 || height < 1 || pw < 1 || ph < 1) {
         log("RenderTexture: bad size %dx%d", width, height);
+        return false;
+    }
+    if (!offscreenOrNull()) {
+        log("RenderTexture: no offscreen renderer");
         return false;
     }
     target_ = offscreen().createTarget(pw, ph);

@@ -23,7 +23,6 @@ struct SDL_Texture;
 namespace eng {
 
 class Node;
-class Renderer;
 class Sprite;
 
 class RenderTexture : public Ref {
@@ -56,9 +55,6 @@ public:
     /// Writes the pixels upright as PNG (RGBA, or RGB without alpha) to `fileName` in the writable path
     /// (a full path is used as it is), overwriting, before returning. False (logged) on failure.
     bool saveToFile(const std::string& fileName, bool withAlpha = true) const;
-
-    /// The renderer that all render textures draw through (for drawing into them by other means).
-    static Renderer& offscreenRenderer();
 
 private:
     RefPtr<Texture> texture_;
