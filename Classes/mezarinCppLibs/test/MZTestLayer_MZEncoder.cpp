@@ -1,0 +1,37 @@
+#include "mezarinCppLibs/test/MZTestLayer_MZEncoder.h"
+
+#include <vector>
+
+#include "display/MZScene.h"
+#include "display/MZSceneDirector.h"
+#include "engine/core/Log.h"
+
+MZTestLayer_MZEncoder* MZTestLayer_MZEncoder::create() {
+    return eng::createAutoreleased<MZTestLayer_MZEncoder>();
+}
+
+MZScene* MZTestLayer_MZEncoder::createScene() {
+    MZTestLayer_MZEncoder* layer = create();
+    if (!layer) return nullptr;
+    MZScene* scene = MZScene::create();
+    if (!scene) return nullptr;
+    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
+    return scene;
+}
+
+bool MZTestLayer_MZEncoder::init() {
+    if (!MZLayer::init()) return false;
+    eng::log("%s", "\n");
+
+    { std::vector<int> values{10, 20, 30}; }
+
+    eng::log("%s", "\n");
+    setEnableSingleTouch(true);
+    return true;
+}
+
+bool MZTestLayer_MZEncoder::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    (void)touch, (void)event;
+    MZSceneDirector::getInstance()->changeScene(SCENE_KEY);
+    return true;
+}
