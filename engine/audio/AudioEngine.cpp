@@ -290,7 +290,10 @@ private:
             cache_.emplace(path, nullptr);
             return true;
         }
-        Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+        // The stream stays ours: the mixer leaks it on some damaged files when asked to close it.
+        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* decoded = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+        if (stream) SDL_RWclose(stream);
         if (!decoded || decoded->alen == 0) {
             platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": %s", path.c_str(),
                         decoded ? "no samples" : Mix_GetError());
@@ -327,7 +330,14 @@ private:
     void pause(Playback& p) {
         if (p.paused) return;
         p.paused = true;
-        if (device_) Mix_Pause(p.voice);
+        if (!device_) return;
+        Mix_Pause(p.voice);
+        // The mixer marks a paused channel with the tick count of the pause, and a count of 0 (the first
+        // millisecond after SDL starts) reads as not paused.
+        if (!Mix_Paused(p.voice)) {
+            SDL_Delay(1);
+            Mix_Pause(p.voice);
+        }
     }
 
     void resume(Playback& p) {

@@ -113,8 +113,12 @@ TEST_F(HostRunTest, AWindowOpensDrawsAndEndsOnAPrivateXServer) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--frames", "30"};
         args.insert(args.end(), c.size.begin(), c.size.end());
-        const RunResult result =
-            run(args, {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+        // In sanitizer builds the X client libraries and Mesa's GL driver leave allocations of their own at
+        // exit; the leak checker would turn them into a failed exit status.
+        const RunResult result = run(args, {{"DISPLAY", x.display()},
+                                            {"SDL_VIDEODRIVER", "x11"},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"ASAN_OPTIONS", "detect_leaks=0"}});
         EXPECT_FALSE(result.timedOut) << result.output;
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_NE(result.output.find(c.window + " on the \"x11\" video driver"), std::string::npos)

@@ -7,12 +7,30 @@
 
 #include "desktop/Process.h"
 #include "engine/app/Director.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/LayerColor.h"
 #include "platform/desktop/WindowView.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The X client libraries and Mesa's GL driver keep (or, once unloaded, strand) allocations of their own
+// that the leak checker of sanitizer builds would report; it ignores what is allocated while this lives.
+struct IgnoreDriverLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+    IgnoreDriverLeaks() {
+        __lsan_disable();
+    }
+    ~IgnoreDriverLeaks() {
+        __lsan_enable();
+    }
+#endif
+};
 
 using desktop::WindowView;
 using eng::Director;
@@ -22,6 +40,7 @@ TEST(WindowDrawTest, TheWindowShowsTheSceneAndClosesCleanly) {
     if (!x.running()) GTEST_SKIP() << "no X server could be started (" << x.failure() << ")";
     ::setenv("DISPLAY", x.display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    [[maybe_unused]] IgnoreDriverLeaks ignoreDriverLeaks;
 
     Director* director = Director::getInstance();
     director->reset();
@@ -33,11 +52,11 @@ TEST(WindowDrawTest, TheWindowShowsTheSceneAndClosesCleanly) {
     ASSERT_NE(renderer, nullptr);
     director->setRenderer(renderer);
 
-    eng::Scene* scene = eng::Scene::create();
+    eng::RefPtr<eng::Scene> scene(eng::Scene::create());  // held: the end releases the director's
     scene->addChild(eng::LayerColor::create(eng::Color4B(87, 213, 201, 255)));
     eng::LayerColor* corner = eng::LayerColor::create(eng::Color4B(200, 40, 40, 255), 40, 20);
     scene->addChild(corner);  // the lower-left 40 x 20 points
-    director->runWithScene(scene);
+    director->runWithScene(scene.get());
     director->mainLoop(1 / 60.f);
 
     // One frame by hand, to read it back before it is shown.
@@ -62,6 +81,7 @@ TEST(WindowDrawTest, TheWindowShowsTheSceneAndClosesCleanly) {
     EXPECT_EQ(view->getWindow(), nullptr);
     director->reset();
     director->setOpenGLView(nullptr);
+    SDL_Quit();  // as the host does at its end
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/core/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
@@ -48,6 +50,8 @@ class WindowViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app().background = app().foreground = 0;
+        // Never a real window on the developer's screen: SDL's dummy driver has windows without a display.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         Director* director = Director::getInstance();
         director->reset();
         view_ = WindowView::create("test", eng::Size(1136, 640));
@@ -77,7 +81,7 @@ protected:
         keys->onKeyReleased = [this](KeyCode k, eng::Event*) { released_.push_back(static_cast<int>(k)); };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, node);
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
-        director->runWithScene(scene_);
+        director->runWithScene(scene_.get());
         director->mainLoop(1 / 60.f);
         ASSERT_TRUE(scene_->isRunning());
     }
@@ -87,6 +91,7 @@ protected:
         director->reset();
         director->setRenderer(nullptr);
         director->setOpenGLView(nullptr);  // the last hold: the window closes
+        scene_ = nullptr;
     }
 
     // Queues `event` in SDL and runs one frame of the host: poll, then the director's frame.
@@ -138,7 +143,7 @@ protected:
     }
 
     WindowView* view_ = nullptr;
-    eng::Scene* scene_ = nullptr;
+    eng::RefPtr<eng::Scene> scene_;  // held: the end releases the director's hold
     std::vector<TouchRecord> touches_;
     std::vector<int> pressed_, released_;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 
 class ScratchCleanup : public ::testing::Environment {
 public:
+    // The silent driver unless the caller chose one: the tests listen to the mixer, not to a speaker.
+    void SetUp() override { ::setenv("SDL_AUDIODRIVER", "dummy", 0); }
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(scratchDir(), ignored);
