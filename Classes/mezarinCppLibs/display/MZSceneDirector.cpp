@@ -9,6 +9,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/sprite/LayerColor.h"
 #include "scheduling/MZScheduler.h"
+#include "test/MZTestScenes.h"
 
 MZSceneDirector* MZSceneDirector::_finalInstance = nullptr;
 
@@ -36,8 +37,7 @@ MZSceneDirector::~MZSceneDirector() {
 bool MZSceneDirector::init() {
     _finalInstance = this;
     popupBgColor = eng::Color4B(0, 0, 0, 127);
-    // The developer test scenes register here under their class names ("MZTestLayer_Macro",
-    // "MZTestLayer_Utils", "MZTestLayer_MZEncoder", "MZTestLayer_Box2d") once they exist.
+    MZTestScenes::addSceneMethods(this);  // the developer test scenes, under their class names
     return true;
 }
 
