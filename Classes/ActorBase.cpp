@@ -1,0 +1,31 @@
+#include "ActorBase.h"
+
+#include "MapLayer.h"
+#include "mezarinCppLibs/display/MZSprite.h"
+
+ActorBase* ActorBase::create() {
+    return eng::createAutoreleased<ActorBase>();
+}
+
+ActorBase::~ActorBase() = default;
+
+void ActorBase::destroy() {
+    // Delayed steps of an actor are actions of its skin: stopping them first keeps none of them running
+    // on an actor whose body is gone.
+    if (getActorSkin()) getActorSkin()->stopAllActions();
+    MZActor::destroy();
+}
+
+void ActorBase::createSkin() {
+    MZActor::createSkin();
+    // Only larva parts need to know when they lie still (the landing effects after a fall).
+    if (getBodyID().rfind("larva", 0) != 0) setIsSkipHolding(true);
+}
+
+bool ActorBase::init() {
+    return MZActor::init();
+}
+
+MapLayer* ActorBase::getMapLayer() const {
+    return dynamic_cast<MapLayer*>(skinParent);
+}
