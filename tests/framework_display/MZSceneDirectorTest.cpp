@@ -322,6 +322,7 @@ TEST_F(MZSceneDirectorTest, ATweenHideWithNothingOpenNeverCallsBack) {
 TEST_F(MZSceneDirectorTest, HidingAPopupThatStandsAtTheEndOffsetMakesItInvisible) {
     change("A");
     MZLayer* popup = MZLayer::create();
+    eng::RefPtr<MZLayer> keep(popup);
     director->showPopupTween(popup);  // placed at (0, -H), the default end offset
     director->hidePopupTween();
     EXPECT_FALSE(popup->isVisible());

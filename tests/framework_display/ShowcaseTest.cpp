@@ -133,6 +133,7 @@ TEST_F(ShowcaseTest, PopupsStackedOverAScene_AWriggleMenuFiring_AFontCounting) {
     close->setPosition(Vec2(W / 2 + 90, H / 2 - 60));
     upper->addChild(close);
     upper->getMenuChildVec().pushBack(close);
+    eng::RefPtr<MZLayer> keepUpper(upper);
     director->showPopupTween(upper);
     harness.step(4);
     save("showcase_2_sliding.png");
