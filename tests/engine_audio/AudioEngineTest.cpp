@@ -150,11 +150,11 @@ TEST_F(AudioEngineTest, LoopedPlayKeepsPlayingUntilTheLoopIsSwitchedOff) {
 
 TEST_F(AudioEngineTest, LoopSwitchedOnWhilePlayingKeepsThePlaybackAlive) {
     // Music starts as a plain play, then gets its volume and loop flag.
-    const int id = AudioEngine::play2d(tone("fifth.mp3", 0.2));
+    const int id = AudioEngine::play2d(tone("third.mp3", 0.3));
     ASSERT_NE(id, kInvalid);
     AudioEngine::setVolume(id, 0.3f);
     AudioEngine::setLoop(id, true);
-    sleepFor(0.7);
+    sleepFor(0.8);
     EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
     EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.3f);
     AudioEngine::stop(id);

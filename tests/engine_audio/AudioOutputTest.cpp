@@ -34,6 +34,14 @@ public:
         return left_;
     }
 
+    /// What was mixed once the mixer has gone `seconds` past the frames captured so far. Waiting on the
+    /// mixer's own progress, not the clock, keeps a slow or busy machine from changing the outcome.
+    std::vector<int16_t> leftAfter(double seconds) {
+        const size_t want = left().size() + static_cast<size_t>(seconds * kRate);
+        EXPECT_TRUE(waitFor([&] { return left().size() >= want; })) << "the mixer stalled";
+        return left();
+    }
+
 private:
     static void collect(void* self, Uint8* stream, int length) {
         auto& capture = *static_cast<OutputCapture*>(self);
@@ -99,8 +107,7 @@ TEST_F(AudioOutputTest, ASoundThatDoesNotLoopSoundsOnceForItsLength) {
     OutputCapture capture;
     const int id = AudioEngine::play2d(tone("tenth.mp3", 0.1));
     // No engine call meanwhile: the mixer alone must end the sound, a wrongly repeated pass would show.
-    sleepFor(0.4);
-    const std::vector<int16_t> out = capture.left();
+    const std::vector<int16_t> out = capture.leftAfter(0.4);
     EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
     const Span span = loudSpan(out);
     ASSERT_TRUE(span.any) << "nothing was mixed";
@@ -110,15 +117,14 @@ TEST_F(AudioOutputTest, ASoundThatDoesNotLoopSoundsOnceForItsLength) {
 TEST_F(AudioOutputTest, ALoopJoinsItsPassesWithoutAGap) {
     OutputCapture capture;
     const int id = AudioEngine::play2d(tone("tenth.mp3", 0.1), true);
-    sleepFor(0.55);
+    capture.leftAfter(0.45);  // a few passes
     AudioEngine::setLoop(id, false);
-    sleepFor(0.4);
-    const std::vector<int16_t> out = capture.left();
+    const std::vector<int16_t> out = capture.leftAfter(0.3);
     EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
     const Span span = loudSpan(out);
     ASSERT_TRUE(span.any);
     const double passes = static_cast<double>(span.length()) / (0.1 * kRate);
-    EXPECT_GE(passes, 2.0);
+    EXPECT_GE(passes, 3.0);
     // Whole passes, and no pause at any seam (a sine crosses zero in a sample or two).
     EXPECT_NEAR(passes, std::round(passes), 0.05) << "the loop ended inside a pass";
     EXPECT_LT(longestQuietRun(out, span), 16u) << "a gap at a seam";
@@ -134,10 +140,8 @@ TEST_F(AudioOutputTest, VolumeScalesTheSamplesOfARunningPlayback) {
     double full = 0;
     for (const auto& step : steps) {
         AudioEngine::setVolume(id, step.volume);
-        sleepFor(0.05);  // let the mixer take the new volume before listening
-        OutputCapture capture;
-        sleepFor(0.15);
-        const int p = peak(capture.left());
+        OutputCapture capture;  // everything it hears is mixed after the change
+        const int p = peak(capture.leftAfter(0.15));
         if (step.volume == 1.0f) full = p;
         ASSERT_GT(full, 5000);
         EXPECT_NEAR(p / full, step.ratio, 0.03) << "at volume " << step.volume;
@@ -147,12 +151,11 @@ TEST_F(AudioOutputTest, VolumeScalesTheSamplesOfARunningPlayback) {
 TEST_F(AudioOutputTest, APausedPlaybackIsSilent) {
     const int id = AudioEngine::play2d(tone("long.mp3", 10.0), true);
     AudioEngine::pause(id);
-    sleepFor(0.05);
     OutputCapture capture;
-    sleepFor(0.15);
-    const std::vector<int16_t> out = capture.left();
-    EXPECT_FALSE(out.empty()) << "the mixer did not run";
+    const std::vector<int16_t> out = capture.leftAfter(0.15);
+    EXPECT_FALSE(out.empty());
     EXPECT_EQ(peak(out), 0);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
 }
 
 }  // namespace
