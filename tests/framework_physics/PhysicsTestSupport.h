@@ -1,14 +1,21 @@
 #pragma once
-// Shared helpers of the physics tests: a real Box2D world, the autorelease pool and captured log lines.
+// Shared helpers of the physics tests: a real Box2D world, the autorelease pool and captured log lines,
+// and for the actor and world layer tests the headless engine with a picture to make skins of.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 namespace physics_test {
 
@@ -43,6 +50,42 @@ protected:
         PoolTest::TearDown();
     }
     std::unique_ptr<b2World> world;
+};
+
+/// A fresh empty folder for the running test (under the build tree), with a trailing '/'.
+inline std::string scratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    std::filesystem::path dir =
+        std::filesystem::path(WRIMBLE_BINARY_DIR) / "test-tmp" / "framework_physics" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+}
+
+/// A world test on the headless engine (content scale 1) with a 20 x 10 picture file for skins and a
+/// node that holds skins and shadows.
+class StageTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        picture = scratchDir() + "skin.png";
+        eng::Image(20, 10, eng::Color4B(200, 100, 50, 255)).savePNG(picture);
+        parent = eng::Node::create();
+        parent->retain();
+    }
+    void TearDown() override {
+        parent->release();
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        eng::TextureCache::getInstance()->removeAllTextures();
+        WorldTest::TearDown();
+    }
+
+    eng::Harness harness{eng::Size(568, 320), eng::Size(568, 320), 1};
+    std::string picture;
+    eng::Node* parent = nullptr;
 };
 
 /// The fixtures of a body in the order they were created (Box2D lists the newest first).
