@@ -66,6 +66,26 @@ TEST_F(HostRunTest, AHeadlessRunSavesAFrameOfTheFrameSize) {
     }
 }
 
+// Headless frames are exactly 1/60 s each: the same number of frames gives the same picture, and the
+// sample's sprites have moved after more of them.
+TEST_F(HostRunTest, HeadlessRunsRepeatAndTimeMovesOn) {
+    auto frameAfter = [](int frames, const std::string& name) {
+        const fs::path png = scratch() / name;
+        const RunResult result = run({"--headless", "--frames", std::to_string(frames), "--save-frame",
+                                      png.string(), "--size", "320x180"});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        eng::Image image;
+        EXPECT_TRUE(image.loadFile(png.string())) << result.output;
+        return std::vector<uint8_t>(image.getData(), image.getData() + image.getDataSize());
+    };
+    const std::vector<uint8_t> first = frameAfter(20, "a.png");
+    const std::vector<uint8_t> again = frameAfter(20, "b.png");
+    const std::vector<uint8_t> later = frameAfter(50, "c.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, later);
+}
+
 TEST_F(HostRunTest, AHeadlessRunLogsTheStartAndEndsWithoutAFrameWhenNoneIsAsked) {
     const RunResult result = run({"--headless", "--frames", "5"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
