@@ -4,11 +4,16 @@
 // Before a record is encoded, the value at each position is multiplied by a small weight that depends only on
 // the position; after decoding it is divided by the same weight (integer division). Every record in a
 // player's store was written with these weights: they must never change, or old records read as damaged or
-// as other numbers. The weights are small so that clock seconds of many years still fit a 32-bit integer.
+// as other numbers. The weights are small so that clock seconds of many years still fit a 32-bit integer
+// (and so must the encoder form's integers).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace record {
 
@@ -20,12 +25,21 @@ inline constexpr int32_t weightAt(std::size_t position) {
     return WEIGHTS[position % WEIGHTS.size()];
 }
 
-/// The values multiplied by their weights (wrapping around on overflow, which a record never reaches).
+/// The values multiplied by their weights. A product beyond the 32-bit range (a value above 306 million,
+/// which no record holds) is logged and kept at the range's end, so that it still reads back as a large
+/// number of the same sign rather than as an unrelated one.
 inline std::vector<int32_t> weigh(const std::vector<int32_t>& values) {
     std::vector<int32_t> out;
     out.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        out.push_back(static_cast<int32_t>(static_cast<int64_t>(values[i]) * weightAt(i)));
+        int64_t product = static_cast<int64_t>(values[i]) * weightAt(i);
+        if (product > std::numeric_limits<int32_t>::max() || product < std::numeric_limits<int32_t>::min()) {
+            eng::log("record: the value %d at position %zu is too large to be stored; kept at the limit",
+                     static_cast<int>(values[i]), i);
+            product = std::clamp<int64_t>(product, std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max());
+        }
+        out.push_back(static_cast<int32_t>(product));
     }
     return out;
 }

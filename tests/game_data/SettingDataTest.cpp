@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SettingData.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "game_data/GameDataTestSupport.h"
 
@@ -354,6 +355,21 @@ TEST_F(SettingDataTest, ARecordUnderAnotherKeyOrOfAnotherKindReadsAsDamaged) {
     data = SettingData::create();
     data->setEncodeData("NOT A RECORD AT ALL");
     EXPECT_TRUE(data->getIsDataError());
+}
+
+TEST_F(SettingDataTest, ValuesTooLargeToWeighStayLargeInsteadOfWrapping) {
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    eng::RefPtr<SettingData> written = SettingData::create();
+    written->setThunderboltCount(2000000000);
+    const std::string code = written->getEncodeData();
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 1u);
+
+    eng::RefPtr<SettingData> read = SettingData::create();
+    read->setEncodeData(code);
+    EXPECT_FALSE(read->getIsDataError()) << "a wrapped product would read as a negative count";
+    EXPECT_EQ(read->getThunderboltCount(), INT32_MAX / record::weightAt(8));
 }
 
 TEST_F(SettingDataTest, ALaterGoodDecodeClearsTheErrorFlag) {

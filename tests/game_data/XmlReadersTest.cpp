@@ -85,9 +85,6 @@ TEST_F(XmlReadersTest, BodyAttributesAreReadByTheirKind) {
 }
 
 TEST_F(XmlReadersTest, OddTextsReadAsTheRulesSay) {
-    // The first "blockPlain" is replaced in the table; read the file with a reader of its own to see it.
-    appData->loadBodyData();
-    appData->getBodyDataMp().clear();
     BodyDataXMLParser* reader = BodyDataXMLParser::create();
     ASSERT_TRUE(reader->parseWithNodeString(R"(<bodies>
         <body bodyID="odd" type="Dynamic" allowSleep="TRUE" fixedRotation="1" bullet="True"
