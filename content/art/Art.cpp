@@ -49,19 +49,19 @@ bool isKnownArt(const std::string& art) {
     return routines().count(art) != 0;
 }
 
-cairo_surface_t* render(const content::ImageSpec& spec, int scale, std::string* error) {
-    auto it = routines().find(spec.art);
+cairo_surface_t* render(const content::ImageSpec& pic, int scale, std::string* error) {
+    auto it = routines().find(pic.art);
     if (it == routines().end()) {
-        *error = "unknown art routine \"" + spec.art + "\" for " + spec.name;
+        *error = "unknown art routine \"" + pic.art + "\" for " + pic.name;
         return nullptr;
     }
     cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width * scale, spec.height * scale);
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pic.width * scale, pic.height * scale);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    it->second(cr, spec);
+    it->second(cr, pic);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;

@@ -9,11 +9,11 @@
 
 namespace art {
 
-// True when the art routine of spec is known.
+// True when the art routine of pic is known.
 bool isKnownArt(const std::string& art);
 
-// Draws spec into a new ARGB surface at the content scale (pixels = points x scale); null with a
+// Draws pic into a new ARGB surface at the content scale (pixels = points x scale); null with a
 // message for an unknown art routine. The caller destroys the surface.
-cairo_surface_t* render(const content::ImageSpec& spec, int scale, std::string* error);
+cairo_surface_t* render(const content::ImageSpec& pic, int scale, std::string* error);
 
 }  // namespace art

@@ -286,9 +286,9 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
 
 }  // namespace
 
-void drawButton(cairo_t* cr, const Spec& spec, bool pressed) {
-    const double w = spec.width, h = spec.height;
-    Look look = lookFor(spec.arg);
+void drawButton(cairo_t* cr, const Spec& pic, bool pressed) {
+    const double w = pic.width, h = pic.height;
+    Look look = lookFor(pic.arg);
     double lip = std::max(2.0, std::min(w, h) * 0.08);
     double x = 1, y = 1, fw = w - 2, fh = h - 2 - lip;
     Color face = pressed ? shade(look.face, 0.86) : look.face;
@@ -315,8 +315,8 @@ void drawButton(cairo_t* cr, const Spec& spec, bool pressed) {
     cairo_restore(cr);
     Color icon = pressed ? shade(look.icon, 0.9) : look.icon;
     double s = std::min(fw, fh);
-    drawIcon(cr, spec.arg, x + fw / 2, top + fh / 2, s, w, h, icon);
-    if (spec.arg == "thunderbolt") {
+    drawIcon(cr, pic.arg, x + fw / 2, top + fh / 2, s, w, h, icon);
+    if (pic.arg == "thunderbolt") {
         // The count is written bottom-centred 31 points from the left and 3 up: a dark badge holds it,
         // fixed to the picture so it stays under the digits when the face sinks.
         roundedRect(cr, 31 - 10, h - 15.5, 20, 14, 7);

@@ -1,5 +1,5 @@
 // The drawing routines of the art generator, one per "art" name of the manifest. Each draws one
-// picture of spec.width x spec.height points into a context already scaled to the content scale.
+// picture of pic.width x pic.height points into a context already scaled to the content scale.
 #pragma once
 
 #include <cairo.h>
@@ -10,10 +10,10 @@ namespace art {
 
 using Spec = content::ImageSpec;
 
-// Buttons (ArtButtons.cpp): "button" and "buttonOver" (pressed look) with the icon in spec.arg.
+// Buttons (ArtButtons.cpp): "button" and "buttonOver" (pressed look) with the icon in pic.arg.
 void drawButton(cairo_t* cr, const Spec& s, bool pressed);
 
-// Actors (ArtActors.cpp): skins by kind in spec.arg, killed looks and spike frames.
+// Actors (ArtActors.cpp): skins by kind in pic.arg, killed looks and spike frames.
 void drawActor(cairo_t* cr, const Spec& s);
 void drawActorKilled(cairo_t* cr, const Spec& s);
 void drawSpikeFrame(cairo_t* cr, const Spec& s);

@@ -125,17 +125,17 @@ int main(int argc, char** argv) {
         std::string err;
         if (job < fileJobs) {
             const content::SkinFolder& folder = content::kSkinFolders[job % scales];
-            const content::ImageSpec& spec = files[job / scales];
-            cairo_surface_t* s = art::render(spec, folder.scale, &err);
+            const content::ImageSpec& pic = files[job / scales];
+            cairo_surface_t* s = art::render(pic, folder.scale, &err);
             if (!s) return errors.add(err);
-            fs::path path = fs::path(opt.out) / folder.folder / spec.name;
+            fs::path path = fs::path(opt.out) / folder.folder / pic.name;
             if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
                 errors.add("cannot write " + path.string());
             cairo_surface_destroy(s);
         } else {
             size_t k = job - fileJobs;
-            const content::ImageSpec& spec = frames[k / scales];
-            frameSurfaces[k] = art::render(spec, content::kSkinFolders[k % scales].scale, &err);
+            const content::ImageSpec& pic = frames[k / scales];
+            frameSurfaces[k] = art::render(pic, content::kSkinFolders[k % scales].scale, &err);
             if (!frameSurfaces[k]) errors.add(err);
         }
     });

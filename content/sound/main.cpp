@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < sounds.size(); ++i)
         if (sounds[i].kind != "music") order.push_back(i);
     content::parallelFor(order.size(), threads, [&](size_t k) {
-        const content::SoundSpec& spec = sounds[order[k]];
-        snd::Sound s = snd::synthesise(spec.voice);
+        const content::SoundSpec& pic = sounds[order[k]];
+        snd::Sound s = snd::synthesise(pic.voice);
         std::string err;
-        if (!snd::writeMp3((dir / spec.name).string(), s.left, s.right, spec.kind == "music" ? 128 : 96,
+        if (!snd::writeMp3((dir / pic.name).string(), s.left, s.right, pic.kind == "music" ? 128 : 96,
                            &err)) {
             std::lock_guard<std::mutex> lock(mutex);
             errors.push_back(err);
