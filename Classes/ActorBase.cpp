@@ -12,6 +12,10 @@ ActorBase::~ActorBase() = default;
 void ActorBase::destroy() {
     // Delayed steps of an actor are actions of its skin: stopping them first keeps none of them running
     // on an actor whose body is gone.
+    if (isDestroyed || (world && world->IsLocked())) {
+        MZActor::destroy();  // nothing more to do, or refused (and logged) inside the world's step
+        return;
+    }
     if (getActorSkin()) getActorSkin()->stopAllActions();
     MZActor::destroy();
 }

@@ -50,6 +50,11 @@ ActorBlockDynamic* ActorBlockDynamic::create() {
 }
 
 void ActorBlockDynamic::destroy() {
+    // Inside the world's step nothing may be destroyed: the base refuses it (logged) and so does this.
+    if (world && world->IsLocked()) {
+        ActorBlock::destroy();
+        return;
+    }
     if (trackBody) {
         trackBody->GetUserData().pointer = 0;
         if (world) world->DestroyBody(trackBody);
