@@ -1,0 +1,224 @@
+#include "LevelReplay.h"
+
+#include <cmath>
+
+#include "ActorBase.h"
+#include "ActorBlockBomb.h"
+#include "ActorLarvaLegBody.h"
+#include "AppData.h"
+#include "MapDataXMLParser.h"
+#include "MapLayer.h"
+#include "engine/app/Director.h"
+#include "engine/app/Harness.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/SpriteFrameCache.h"
+
+namespace {
+
+constexpr const char* EFFECT_SHEET = "@frame_gameEffect.plist";
+
+bool hasPrefix(const std::string& id, const char* prefix) {
+    return id.rfind(prefix, 0) == 0;
+}
+
+const std::string& bodyIDOf(const b2Fixture* fixture) {
+    static const std::string none;
+    const MZActor* actor = MZActor::fromBody(fixture->GetBody());
+    return actor ? actor->getBodyID() : none;
+}
+
+// Whether an extended spike touches a leg's solid fixture now.
+bool spikeTouchesLeg(b2World* world) {
+    if (!world) return false;
+    for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        for (int side = 0; side < 2; ++side) {
+            const b2Fixture* spike = side == 0 ? c->GetFixtureA() : c->GetFixtureB();
+            const b2Fixture* leg = side == 0 ? c->GetFixtureB() : c->GetFixtureA();
+            if (!spike->IsSensor() || leg->IsSensor() || !spike->GetBody()->IsEnabled()) continue;
+            if (!hasPrefix(bodyIDOf(spike), "spike")) continue;
+            const std::string& legID = bodyIDOf(leg);
+            if (hasPrefix(legID, "larvaHead") || hasPrefix(legID, "larvaTail")) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+LevelReplayHost* LevelReplayHost::create() {
+    return eng::createAutoreleased<LevelReplayHost>();
+}
+
+void LevelReplayHost::completeGame() {
+    if (completeCount == 0) completeFrame = currentFrame;
+    completeCount += 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void LevelReplay::setupResources(const std::string& root, const std::vector<std::string>& firstDirs) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setResourceRoot(root);
+    std::vector<std::string> paths = firstDirs;
+    for (const char* dir : {"app_skin/hd", "app_sound", "app_xml", "app_etc"}) paths.push_back(dir);
+    files->setSearchPaths(paths);
+    files->purgeCachedEntries();
+}
+
+int32_t LevelReplay::frameAt(double seconds) {
+    return static_cast<int32_t>(std::lround(seconds * FPS));
+}
+
+LevelReplay::LevelReplay() : harness(std::make_unique<eng::Harness>()) {}
+
+LevelReplay::~LevelReplay() {
+    watchedBombs.clear();
+    mapLayer = nullptr;
+    host = nullptr;
+    scene = nullptr;
+    // The harness resets the director, which ends the scene and with it the map layer.
+    harness.reset();
+}
+
+bool LevelReplay::build(const std::string& mapFile, bool guideMode) {
+    AppData* data = AppData::getInstance();
+    data->loadBodyData();
+    if (data->getBodyDataMp().empty()) {
+        eng::log("LevelReplay: no body definitions were read");
+        return false;
+    }
+    data->loadAssembleData(AppData::BOMB_ASSEMBLE_FILE, AppData::BOMB_ASSEMBLE_KEY);
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(EFFECT_SHEET);
+
+    data->getMapDataVec().clear();
+    if (!eng::FileUtils::getInstance()->isFileExist(mapFile)) {
+        eng::log("LevelReplay: no map file \"%s\"", mapFile.c_str());
+        return false;
+    }
+    if (MapDataXMLParser* parser = MapDataXMLParser::create()) parser->parseWithFile(mapFile);
+    if (!data->getCurrentMapData()) return false;
+
+    scene = eng::Scene::create();
+    host = LevelReplayHost::create();
+    mapLayer = MapLayer::create();
+    if (!scene || !host || !mapLayer) return false;
+    mapLayer->setIsGameGuideMode(guideMode);
+    host->addChild(mapLayer);
+    scene->addChild(host);
+    eng::Director::getInstance()->runWithScene(scene);
+    // The loop's first frame has no elapsed time; the scene enters in it.
+    harness->step();
+    frame = 0;
+    observe();
+    return true;
+}
+
+void LevelReplay::tapAt(int32_t at) {
+    events.emplace(at, false);
+}
+
+void LevelReplay::tickAt(int32_t at) {
+    events.emplace(at, true);
+}
+
+void LevelReplay::tapAt(const std::vector<int32_t>& frames) {
+    for (int32_t at : frames) tapAt(at);
+}
+
+void LevelReplay::applyEvents() {
+    if (!mapLayer) return;
+    auto [begin, end] = events.equal_range(frame);
+    for (auto it = begin; it != end; ++it) {
+        if (it->second) {
+            mapLayer->moveDynamicBlock();
+        } else {
+            mapLayer->moveLarva();
+        }
+    }
+}
+
+void LevelReplay::step(int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+        applyEvents();
+        if (host) host->currentFrame = frame + 1;
+        harness->step();
+        frame += 1;
+        observe();
+        if (endClock < 0 && host && mapLayer && host->getCompleteCount() > 0)
+            endClock = mapLayer->getMapClock();
+    }
+}
+
+void LevelReplay::runTo(int32_t at) {
+    if (at > frame) step(at - frame);
+}
+
+LevelReplayResult LevelReplay::run(int32_t maxFrames, int32_t settleFrames) {
+    const int32_t last = frame + maxFrames;
+    while (frame < last && (!host || host->getCompleteCount() == 0)) step();
+    for (int32_t i = 0; i < settleFrames && frame < last; ++i) step();
+    return getResult();
+}
+
+void LevelReplay::observe() {
+    if (!mapLayer) return;
+    ActorLarvaLegBody* head = mapLayer->getLarvaHead();
+    ActorLarvaLegBody* tail = mapLayer->getLarvaTail();
+
+    // A bomb that left the moving blocks has burst; it matters whether a leg stood on it.
+    eng::RefVector<ActorBase> bombs;
+    for (ActorBase* actor : mapLayer->getDynamicBlockVec()) {
+        if (dynamic_cast<ActorBlockBomb*>(actor)) bombs.pushBack(actor);
+    }
+    for (ActorBase* bomb : watchedBombs) {
+        if (bombs.contains(bomb)) continue;
+        if ((head && head->getStepBlock() == static_cast<ActorBase*>(bomb)) ||
+            (tail && tail->getStepBlock() == static_cast<ActorBase*>(bomb)))
+            sawBombUnderLeg = true;
+    }
+    watchedBombs = bombs;
+
+    if (!mapLayer->getIsDroppedLarva()) {
+        if (spikeTouchesLeg(mapLayer->getWorld())) sawSpikeOnLeg = true;
+        if (mapLayer->getIsHoldLarva()) sawHoldBeforeDrop = true;
+        wasStepping = (head && head->getIsStepMode()) || (tail && tail->getIsStepMode());
+    } else if (!sawStepBeforeDrop && wasStepping) {
+        sawStepBeforeDrop = true;
+        wasStepping = false;
+    }
+}
+
+LevelReplayResult LevelReplay::getResult() const {
+    LevelReplayResult result;
+    if (!host || !mapLayer) return result;
+    result.completeCount = host->getCompleteCount();
+    result.mapClock = mapLayer->getMapClock();
+    if (result.completeCount == 0) return result;
+    result.frame = host->completeFrame;
+    result.mapClock = endClock;
+    if (mapLayer->getIsCompletedLevel()) {
+        result.outcome = LevelOutcome::Won;
+        result.reason = "finish";
+        return result;
+    }
+    result.outcome = LevelOutcome::Failed;
+    if (sawBombUnderLeg) {
+        result.reason = "bomb";
+    } else if (sawSpikeOnLeg) {
+        result.reason = "spike";
+    } else if (mapLayer->getIsCutedBody()) {
+        result.reason = "tear";
+    } else if (sawHoldBeforeDrop) {
+        result.reason = "blocked";
+    } else if (sawStepBeforeDrop) {
+        result.reason = "landing";
+    } else {
+        result.reason = "fall";
+    }
+    return result;
+}
