@@ -228,8 +228,8 @@ bool Parser::buildGrid() {
         return fail(rows_[0].first, "the grid is " + std::to_string(columns) + " columns wide; at most " +
                                         std::to_string(kMaxColumns) + " fit the narrowest screen");
     if (rows < 2 || rows > kMaxRows)
-        return fail(gridLine_, "the grid has " + std::to_string(rows) + " rows; 2 to " +
-                                   std::to_string(kMaxRows) + " are allowed");
+        return fail(gridLine_, "the grid has " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+                                   "; 2 to " + std::to_string(kMaxRows) + " are allowed");
     level_->columns = columns;
     level_->rows = rows;
     // Blocks in file order of the output: lowest row first, then left to right.
