@@ -18,9 +18,10 @@ eng::SpriteFrame* cachedFrame(const std::string& name) {
 // The effect sprites the parts add to the map layer, by their z-order.
 std::vector<eng::Sprite*> effectsAt(MapLayer* map, int z) {
     std::vector<eng::Sprite*> found;
-    for (eng::Node* child : map->getChildren())
-        if (child->getLocalZOrder() == z)
-            if (auto* sprite = dynamic_cast<eng::Sprite*>(child)) found.push_back(sprite);
+    for (eng::Node* child : map->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child);
+        if (sprite && child->getLocalZOrder() == z) found.push_back(sprite);
+    }
     return found;
 }
 

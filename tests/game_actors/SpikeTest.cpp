@@ -31,7 +31,9 @@ TEST_P(SpikePhaseTest, ExtendsOnEveryFourthTickFromItsPhase) {
     const int phase = GetParam();
     buildSpike(phase);
     EXPECT_EQ(active(), phase == 0) << "only phase 0 starts extended";
-    if (phase != 0) EXPECT_EQ(shown(), frame(10));
+    if (phase != 0) {
+        EXPECT_EQ(shown(), frame(10));
+    }
     for (int tick = 1; tick <= 9; ++tick) {
         const bool extends = (tick - phase) % 4 == 0;
         const bool wasActive = active();
