@@ -77,7 +77,7 @@ struct Level {
 };
 
 // Reads a level source. `name` is the file name used in messages. Returns false with `error` set at the first
-// problem; `level` is then unspecified.
+// problem; `level` is then left partly filled.
 bool parseLevel(const std::string& name, const std::string& text, Level* level, SourceError* error);
 
 // The display ID of a block ("S2_1", "F0_2", "M1_1", "B3_0") and of a spike on one of its faces ("K2_1T").

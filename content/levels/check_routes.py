@@ -26,9 +26,9 @@ SPIKE_FACE = {0: 'top', -90: 'right', 180: 'bottom', 90: 'left'}
 
 
 def load_model(path):
-    spec = importlib.util.spec_from_file_location('larva_grid_model', path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    loader = importlib.util.spec_from_file_location('larva_grid_model', path)
+    mod = importlib.util.module_from_spec(loader)
+    loader.loader.exec_module(mod)
     return mod
 
 
