@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ContentSupport.h"
+#include "support/TempDir.h"
 
 using content_test::manifest;
 using content_test::resourceRoot;
@@ -13,7 +14,7 @@ using content_test::resourceRoot;
 namespace fs = std::filesystem;
 
 TEST(ContentGenerators, ArtIsTheSameOnEveryRun) {
-    content_test::TempDir out;
+    wtest::TempDir out;
     std::string log;
     ASSERT_EQ(content_test::run(std::string(WRIMBLE_ARTGEN) + " --content " + WRIMBLE_CONTENT_DIR +
                                     " --out " + out.path() + " --threads 3 --no-contact",
@@ -26,15 +27,14 @@ TEST(ContentGenerators, ArtIsTheSameOnEveryRun) {
         for (const std::string& n : names) {
             std::string a = out.path() + "/" + folder.folder + "/" + n,
                         b = resourceRoot() + folder.folder + "/" + n;
-            ASSERT_FALSE(content_test::readFile(a).empty()) << a;
-            EXPECT_TRUE(content_test::readFile(a) == content_test::readFile(b))
-                << n << " differs in " << folder.folder;
+            ASSERT_FALSE(wtest::readFile(a).empty()) << a;
+            EXPECT_TRUE(wtest::readFile(a) == wtest::readFile(b)) << n << " differs in " << folder.folder;
         }
     }
 }
 
 TEST(ContentGenerators, SoundIsTheSameOnEveryRun) {
-    content_test::TempDir out;
+    wtest::TempDir out;
     std::string log;
     ASSERT_EQ(content_test::run(std::string(WRIMBLE_SOUNDGEN) + " --content " + WRIMBLE_CONTENT_DIR +
                                     " --out " + out.path() + " --threads 2",
@@ -43,8 +43,8 @@ TEST(ContentGenerators, SoundIsTheSameOnEveryRun) {
         << log;
     for (const content::SoundSpec& s : manifest().sounds()) {
         std::string a = out.path() + "/app_sound/" + s.name, b = resourceRoot() + "app_sound/" + s.name;
-        ASSERT_FALSE(content_test::readFile(a).empty()) << a;
-        EXPECT_TRUE(content_test::readFile(a) == content_test::readFile(b)) << s.name << " differs";
+        ASSERT_FALSE(wtest::readFile(a).empty()) << a;
+        EXPECT_TRUE(wtest::readFile(a) == wtest::readFile(b)) << s.name << " differs";
     }
 }
 
@@ -59,7 +59,7 @@ class ContentGeneratorsBadRun : public ::testing::TestWithParam<BadRun> {};
 
 TEST_P(ContentGeneratorsBadRun, FailsWithAMessage) {
     const BadRun& c = GetParam();
-    content_test::TempDir out;
+    wtest::TempDir out;
     std::string args = c.arguments;
     for (size_t at; (at = args.find("$OUT")) != std::string::npos;) args.replace(at, 4, out.path());
     std::string exe = std::string(c.generator) == "art" ? WRIMBLE_ARTGEN : WRIMBLE_SOUNDGEN;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ContentGenerators, UnknownRoutinesAreRefused) {
     // A manifest naming a drawing routine or a voice that does not exist.
-    content_test::TempDir dir, out;
+    wtest::TempDir dir, out;
     fs::copy(fs::path(WRIMBLE_CONTENT_DIR) / "assets", fs::path(dir.path()) / "assets");
     fs::copy(fs::path(WRIMBLE_CONTENT_DIR) / "actors", fs::path(dir.path()) / "actors");
     std::ofstream(fs::path(dir.path()) / "assets/images.tsv", std::ios::app)

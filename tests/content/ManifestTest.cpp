@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ContentSupport.h"
+#include "support/TempDir.h"
 
 using content_test::manifest;
 
@@ -143,7 +144,7 @@ class ContentManifestBadData : public ::testing::TestWithParam<BadData> {};
 
 TEST_P(ContentManifestBadData, IsRefusedWithFileAndLine) {
     const BadData& c = GetParam();
-    content_test::TempDir dir;
+    wtest::TempDir dir;
     namespace fs = std::filesystem;
     fs::copy(fs::path(WRIMBLE_CONTENT_DIR) / "assets", fs::path(dir.path()) / "assets");
     fs::copy(fs::path(WRIMBLE_CONTENT_DIR) / "actors", fs::path(dir.path()) / "actors");

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/app/View.h"
-#include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -60,12 +60,10 @@ TEST(ViewTest, DefaultDesignIsTheFrameAndBadSizesAreRefused) {
     RefPtr<View> view = View::create("test", Size(640, 480));
     EXPECT_EQ(view->getDesignResolutionSize(), Size(640, 480));
     EXPECT_EQ(view->getScale(), 1);
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     view->setDesignResolutionSize(0, 320, ResolutionPolicy::NO_BORDER);
-    setLogSink(nullptr);
     EXPECT_EQ(view->getDesignResolutionSize(), Size(640, 480));
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(logs.lines.size(), 1u);
     EXPECT_EQ(view->getViewName(), "test");
 }
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine_audio/AudioTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ constexpr int kInvalid = AudioEngine::INVALID_AUDIO_ID;
 class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override { AudioEngine::stopAll(); }
-    void TearDown() override {
-        AudioEngine::stopAll();
-        eng::setLogSink(nullptr);
-    }
+    void TearDown() override { AudioEngine::stopAll(); }
 
     static bool stopped(int id) { return AudioEngine::getState(id) == AudioState::STOPPED; }
 };
@@ -119,13 +116,12 @@ TEST_F(AudioEngineTest, UnplayableFilesGiveTheInvalidIdAndALogLine) {
         {"truncated mp3 header", writeFile("cut.mp3", "ID3\x04")},
         {"a folder", scratchDir()},
     };
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     for (const Case& c : cases) {
-        lines.clear();
+        logs.lines.clear();
         EXPECT_EQ(AudioEngine::play2d(c.file), kInvalid) << c.what;
         EXPECT_FALSE(AudioEngine::preload(c.file)) << c.what;
-        EXPECT_FALSE(lines.empty()) << c.what << ": the failure is not logged";
+        EXPECT_FALSE(logs.lines.empty()) << c.what << ": the failure is not logged";
         AudioEngine::uncache(c.file);  // nothing cached, nothing to do
     }
 }

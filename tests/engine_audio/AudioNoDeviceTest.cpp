@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Log.h"
 #include "engine_audio/AudioTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -24,13 +23,14 @@ public:
 [[maybe_unused]] const bool registered = (::testing::AddGlobalTestEnvironment(new NoDriver), true);
 
 TEST(AudioNoDeviceTest, SoundsRunSilentlyWithIdsAndStates) {
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
-    const int id = AudioEngine::play2d(tone("tenth.mp3", 0.1));
-    eng::setLogSink(nullptr);
-    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    int id = AudioEngine::INVALID_AUDIO_ID;
     bool told = false;
-    for (const std::string& line : lines) told = told || line.find("playing silently") != std::string::npos;
+    {
+        wtest::LogCapture logs;
+        id = AudioEngine::play2d(tone("tenth.mp3", 0.1));
+        told = logs.contains("playing silently");
+    }
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
     EXPECT_TRUE(told) << "the missing device is not logged";
 
     EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);

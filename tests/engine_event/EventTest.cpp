@@ -8,7 +8,6 @@
 #include "engine/app/Harness.h"
 #include "engine/app/TransitionFade.h"
 #include "engine/app/View.h"
-#include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
@@ -18,6 +17,7 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using Calls = std::vector<std::string>;
@@ -356,15 +356,13 @@ TEST_F(EventTest, DisabledDispatcherDeliversNothing) {
 }
 
 TEST_F(EventTest, RegisteringTwiceOrWithoutANodeIsRefused) {
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     auto* listener = EventListenerKeyboard::create();
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
     dispatcher()->addEventListenerWithSceneGraphPriority(EventListenerKeyboard::create(), nullptr);
-    setLogSink(nullptr);
     EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
 }
 
 TEST_F(EventTest, TouchEndingDuringATransitionLeavesNoClaimBehind) {

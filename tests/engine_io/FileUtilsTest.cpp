@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine_io/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using eng::FileUtils;
-using testutil::readFile;
-using testutil::ScopedEnv;
-using testutil::TempDir;
-using testutil::writeFile;
+using wtest::readFile;
+using wtest::ScopedEnv;
+using wtest::TempDir;
+using wtest::writeFile;
 
 const std::string kPaths = std::string(WRIMBLE_FIXTURES_DIR) + "/engine_io/paths/";
 
@@ -24,10 +24,7 @@ const std::string kPaths = std::string(WRIMBLE_FIXTURES_DIR) + "/engine_io/paths
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
-    void TearDown() override {
-        reset();
-        eng::setLogSink(nullptr);
-    }
+    void TearDown() override { reset(); }
     static void reset() {
         files()->setResourceRoot("");
         files()->setSearchPaths({});
@@ -143,8 +140,7 @@ TEST_F(FileUtilsTest, WholeFilesAreWrittenAndReadBackByteForByte) {
 }
 
 TEST_F(FileUtilsTest, FailedReadsAndWritesAreLoggedAndChangeNothing) {
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     TempDir dir;
     writeFile(dir / "keep.txt", "kept");
     std::filesystem::create_directories(dir / "folder");
@@ -155,8 +151,8 @@ TEST_F(FileUtilsTest, FailedReadsAndWritesAreLoggedAndChangeNothing) {
     EXPECT_FALSE(files()->writeStringToFile("x", dir / "no/such/folder/f.txt"));
     EXPECT_FALSE(files()->writeStringToFile("x", dir / "folder"));  // a folder stands in the way
     EXPECT_FALSE(files()->writeStringToFile("x", ""));
-    EXPECT_EQ(lines.size(), 6u);
-    for (const std::string& line : lines) EXPECT_NE(line.find("FileUtils"), std::string::npos) << line;
+    EXPECT_EQ(logs.lines.size(), 6u);
+    for (const std::string& line : logs.lines) EXPECT_NE(line.find("FileUtils"), std::string::npos) << line;
 
     EXPECT_EQ(readFile(dir / "keep.txt"), "kept");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/io/SAXParser.h"
-#include "engine_io/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -48,11 +48,7 @@ public:
 
 class SAXParserTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::setLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
-    void TearDown() override { eng::setLogSink(nullptr); }
-    std::vector<std::string> logged;
+    wtest::LogCapture logs;
 };
 
 TEST_F(SAXParserTest, FileEventsComeInDocumentOrderWithReferencesDecoded) {
@@ -74,7 +70,7 @@ TEST_F(SAXParserTest, FileEventsComeInDocumentOrderWithReferencesDecoded) {
     EXPECT_EQ(recorder.elements(), expected);
     // Whitespace between tags is delivered as text too.
     EXPECT_EQ(recorder.events[1], "text \n\t");
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(SAXParserTest, TruncatedFileFailsAfterDeliveringTheEventsBeforeTheCut) {
@@ -86,20 +82,20 @@ TEST_F(SAXParserTest, TruncatedFileFailsAfterDeliveringTheEventsBeforeTheCut) {
         "start map", "start item id=1", "end item", "start item id=2", "text two", "end item",
     };
     EXPECT_EQ(recorder.elements(), expected);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("truncated.xml:5:"), std::string::npos) << logged[0];
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("truncated.xml:5:"), std::string::npos) << logs.lines[0];
 }
 
 TEST_F(SAXParserTest, MissingFileFailsWithoutEvents) {
     for (const std::string& path : {kXml + "no-such-file.xml", std::string(), kXml}) {
         SCOPED_TRACE(path);
-        logged.clear();
+        logs.lines.clear();
         Recorder recorder;
         SAXParser parser;
         parser.setDelegator(&recorder);
         EXPECT_FALSE(parser.parse(path));
         EXPECT_TRUE(recorder.events.empty());
-        EXPECT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logs.lines.size(), 1u);
     }
 }
 
@@ -121,13 +117,13 @@ TEST_F(SAXParserTest, MalformedTextFailsAtTheFirstError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        logged.clear();
+        logs.lines.clear();
         Recorder recorder;
         SAXParser parser;
         parser.setDelegator(&recorder);
         EXPECT_FALSE(parser.parseString(c.xml));
         EXPECT_EQ(recorder.elements(), c.before);
-        EXPECT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logs.lines.size(), 1u);
     }
 }
 
@@ -135,8 +131,8 @@ TEST_F(SAXParserTest, LongTextMayArriveInPiecesAndAParserCanBeReused) {
     std::string body(300000, 'x');
     for (size_t i = 0; i < body.size(); i += 1000) body[i] = 'z';
     std::string xml = "<big>" + body + "<![CDATA[<raw> & ]]></big>";
-    testutil::TempDir dir;
-    testutil::writeFile(dir / "big.xml", xml);
+    wtest::TempDir dir;
+    wtest::writeFile(dir / "big.xml", xml);
 
     SAXParser parser;
     for (int round = 0; round < 2; ++round) {
@@ -151,8 +147,8 @@ TEST_F(SAXParserTest, LongTextMayArriveInPiecesAndAParserCanBeReused) {
 }
 
 TEST_F(SAXParserTest, ExternalEntitiesAreNeverLoaded) {
-    testutil::TempDir dir;
-    testutil::writeFile(dir / "secret.txt", "SECRET");
+    wtest::TempDir dir;
+    wtest::writeFile(dir / "secret.txt", "SECRET");
     std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY ext SYSTEM \"file://" + dir.path() +
                       "/secret.txt\"><!ENTITY in \"inner\">]>\n<a>&in;&ext;</a>";
     Recorder recorder;

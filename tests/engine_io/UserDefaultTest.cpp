@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
-#include "engine_io/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using eng::UserDefault;
-using testutil::readFile;
-using testutil::TempDir;
-using testutil::writeFile;
+using wtest::readFile;
+using wtest::TempDir;
+using wtest::writeFile;
 
 namespace fs = std::filesystem;
 
@@ -28,18 +28,9 @@ public:
     void SetUp() override {
         path = dir / "userdefault.sqlite";
         UserDefault::resetForTests(path);
-        eng::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
-    void TearDown() override {
-        UserDefault::resetForTests();
-        eng::setLogSink(nullptr);
-    }
+    void TearDown() override { UserDefault::resetForTests(); }
     static UserDefault* store() { return UserDefault::getInstance(); }
-    bool loggedContaining(const std::string& text) const {
-        for (const std::string& line : logged)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
     // Fills a real store file with `count` records and closes it.
     void makeStore(int count) {
         for (int i = 0; i < count; ++i)
@@ -51,7 +42,7 @@ public:
 
     TempDir dir;
     std::string path;
-    std::vector<std::string> logged;
+    wtest::LogCapture logs;
 };
 
 TEST_F(UserDefaultTest, WritesAreVisibleAtOnceAndDeletesRemove) {
@@ -66,7 +57,7 @@ TEST_F(UserDefaultTest, WritesAreVisibleAtOnceAndDeletesRemove) {
     EXPECT_TRUE(store()->deleteValueForKey("never-stored"));
     EXPECT_EQ(store()->getStorePath(), path);
     EXPECT_FALSE(store()->isInMemory());
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(UserDefaultTest, AnyByteStringRoundTripsThroughAReopenedStore) {
@@ -110,7 +101,7 @@ TEST_F(UserDefaultTest, EveryGameKeyIsKeptApart) {
 }
 
 TEST_F(UserDefaultTest, DefaultStoreLivesInTheWritablePath) {
-    testutil::ScopedEnv xdg("XDG_DATA_HOME", (dir / "data").c_str());
+    wtest::ScopedEnv xdg("XDG_DATA_HOME", (dir / "data").c_str());
     UserDefault::resetForTests();
     ASSERT_TRUE(store()->setStringForKey("ssd0", "here"));
     EXPECT_EQ(store()->getStorePath(), dir / "data/wrimble/userdefault.sqlite");
@@ -245,11 +236,11 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string damagedBytes = readFile(path);
     const bool hadLog = fs::exists(path + "-wal");
     const std::string logBytes = hadLog ? readFile(path + "-wal") : "";
-    logged.clear();
+    logs.lines.clear();
 
     EXPECT_EQ(store()->getStringForKey("k1"), "");
-    EXPECT_TRUE(loggedContaining("damaged")) << testing::PrintToString(logged);
-    EXPECT_TRUE(loggedContaining(path + ".damaged-1"));
+    EXPECT_TRUE(logs.contains("damaged")) << testing::PrintToString(logs.lines);
+    EXPECT_TRUE(logs.contains(path + ".damaged-1"));
     EXPECT_FALSE(store()->isInMemory());
     ASSERT_TRUE(fs::exists(path + ".damaged-1"));
     EXPECT_EQ(readFile(path + ".damaged-1"), damagedBytes);
@@ -300,11 +291,11 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
     writeFile(dir / "folder.sqlite/inside", "untouched");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        logs.lines.clear();
         UserDefault::resetForTests(c.path);
         EXPECT_EQ(store()->getStringForKey("ssd0"), "");
         EXPECT_TRUE(store()->isInMemory());
-        EXPECT_TRUE(loggedContaining("in memory"));
+        EXPECT_TRUE(logs.contains("in memory"));
         // Within the run the store still works.
         EXPECT_TRUE(store()->setStringForKey("ssd0", "kept for this run"));
         EXPECT_EQ(store()->getStringForKey("ssd0"), "kept for this run");

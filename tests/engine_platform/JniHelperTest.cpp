@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/platform/JniHelper.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -20,14 +20,8 @@ const std::string kAlertSig =
 
 class JniHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        JniHelper::unregisterAll();
-        eng::setLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
-    void TearDown() override {
-        JniHelper::unregisterAll();
-        eng::setLogSink(nullptr);
-    }
+    void SetUp() override { JniHelper::unregisterAll(); }
+    void TearDown() override { JniHelper::unregisterAll(); }
     // Registers a handler that records its calls and answers `result`.
     void record(const std::string& cls, const std::string& method, const std::string& sig,
                 JniValue result = {}) {
@@ -42,7 +36,7 @@ protected:
         JniArgs args;
     };
     std::vector<Call> calls;
-    std::vector<std::string> logged;
+    wtest::LogCapture logs;
 };
 
 TEST_F(JniHelperTest, RegisteredTriplesAreCalledWithTheirArguments) {
@@ -68,7 +62,7 @@ TEST_F(JniHelperTest, RegisteredTriplesAreCalledWithTheirArguments) {
     EXPECT_TRUE(calls[2].args.empty());
     EXPECT_EQ(calls[3].method, "getIsConnected");
     EXPECT_EQ(calls[4].method, "getBuildVersion");
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(JniHelperTest, MissingTriplesDoNothingAndGettersGiveFalseOrEmpty) {
@@ -114,7 +108,7 @@ TEST_F(JniHelperTest, CallsThatDoNotFitTheSignatureAreRefused) {
                                     "board");  // bool for I
     EXPECT_FALSE(JniHelper::callStaticBooleanMethod(kGame, "saveScore", "(ILjava/lang/String;)V", 1, "b"));
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(logged.size(), 5u);
+    EXPECT_EQ(logs.lines.size(), 5u);
 
     // A handler answering the wrong type gives the getter's empty value.
     EXPECT_FALSE(JniHelper::callStaticBooleanMethod(kGame, "getIsConnected", "()Z"));

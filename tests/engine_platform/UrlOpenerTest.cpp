@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine_io/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testutil::TempDir;
+using wtest::TempDir;
 namespace fs = std::filesystem;
 
 // Opener programs written into the test's folder: each writes its arguments, NUL-terminated, to "args".
@@ -22,12 +22,10 @@ class UrlOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::setUrlOpenerTimeout(60s);  // the fake openers end at once; wait for their status
-        eng::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
     void TearDown() override {
         eng::setUrlOpenerProgram("");
         eng::setUrlOpenerTimeout(1000ms);
-        eng::setLogSink(nullptr);
     }
     std::string script(const std::string& name, const std::string& tail) {
         std::string path = dir / name;
@@ -38,7 +36,7 @@ protected:
         return path;
     }
     std::vector<std::string> receivedArgs() {
-        std::string bytes = testutil::readFile(dir / "args");
+        std::string bytes = wtest::readFile(dir / "args");
         std::vector<std::string> args;
         size_t start = 0;
         for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
@@ -46,7 +44,7 @@ protected:
         return args;
     }
     TempDir dir;
-    std::vector<std::string> logged;
+    wtest::LogCapture logs;
 };
 
 TEST_F(UrlOpenerTest, TheLinkReachesTheOpenerAsExactlyOneArgument) {
@@ -69,7 +67,7 @@ TEST_F(UrlOpenerTest, TheLinkReachesTheOpenerAsExactlyOneArgument) {
         EXPECT_EQ(receivedArgs(), std::vector<std::string>{link});
     }
     EXPECT_FALSE(fs::exists(dir / "injected"));
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(UrlOpenerTest, OpenerThatCannotStartOrFailsReportsFalse) {
@@ -85,10 +83,10 @@ TEST_F(UrlOpenerTest, OpenerThatCannotStartOrFailsReportsFalse) {
     std::ofstream(dir / "plain") << "not a program\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        logs.lines.clear();
         eng::setUrlOpenerProgram(c.program);
         EXPECT_FALSE(eng::openURL("fb://page/1"));
-        EXPECT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logs.lines.size(), 1u);
     }
 }
 
@@ -96,7 +94,7 @@ TEST_F(UrlOpenerTest, OpenerStillRunningAfterTheWaitCountsAsOpened) {
     eng::setUrlOpenerProgram(script("stays", "exec sleep 2"));
     eng::setUrlOpenerTimeout(20ms);
     EXPECT_TRUE(eng::openURL("https://example.com/"));
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(UrlOpenerTest, LinksThatWouldReadAsOptionsOrLoseBytesAreRefused) {
@@ -107,7 +105,7 @@ TEST_F(UrlOpenerTest, LinksThatWouldReadAsOptionsOrLoseBytesAreRefused) {
         EXPECT_FALSE(eng::openURL(link));
     }
     EXPECT_FALSE(fs::exists(dir / "args"));
-    EXPECT_EQ(logged.size(), 4u);
+    EXPECT_EQ(logs.lines.size(), 4u);
 }
 
 }  // namespace

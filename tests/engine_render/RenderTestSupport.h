@@ -3,14 +3,15 @@
 // comparison.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Types.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace rtest {
+
+using wtest::LogCapture;
 
 inline std::string fixture(const std::string& name) {
     return std::string(WRIMBLE_FIXTURES_DIR) + "/engine_render/" + name;
@@ -18,31 +19,8 @@ inline std::string fixture(const std::string& name) {
 
 /// A fresh empty folder for the running test (under the build tree), with a trailing '/'.
 inline std::string scratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    std::filesystem::path dir =
-        std::filesystem::path(WRIMBLE_BINARY_DIR) / "test-tmp" / "engine_render" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+    return wtest::scratchDir("engine_render");
 }
-
-/// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-    bool contains(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 /// Channel-wise comparison with a tolerance (blending rounds differently per backend).
 inline ::testing::AssertionResult near(eng::Color4B actual, eng::Color4B expected, int tolerance = 2) {

@@ -5,7 +5,6 @@
 #include "engine/action/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/Harness.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine_scene/Recorder.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -191,13 +191,11 @@ TEST_F(NodeTest, ChildLookupAndRemoval) {
 
     // Re-parenting works only after removal.
     Node* other = Node::create();
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     other->addChild(c);
-    setLogSink(nullptr);
     EXPECT_EQ(c->getParent(), root);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("already has a parent"), std::string::npos);
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("already has a parent"), std::string::npos);
     root->removeAllChildren();
     EXPECT_EQ(root->getChildrenCount(), 0u);
     other->addChild(c);

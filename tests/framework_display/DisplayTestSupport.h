@@ -3,7 +3,6 @@
 // that counts back keys, layers that record their refreshes, and a menu of one sprite button.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,38 +10,18 @@
 #include "display/MZLayer.h"
 #include "display/MZScene.h"
 #include "display/MZSceneDirector.h"
-#include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace dtest {
 
+using wtest::LogCapture;
+
 /// A fresh empty folder for the running test (under the build tree), with a trailing '/'.
 inline std::string scratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    std::filesystem::path dir =
-        std::filesystem::path(WRIMBLE_BINARY_DIR) / "test-tmp" / "framework_display" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+    return wtest::scratchDir("framework_display");
 }
-
-/// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-    bool contains(const std::string& part) const {
-        for (const auto& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 /// Writes a `width` x `height` PNG at `path` whose top `topRows` rows are `top` and the rest `bottom`.
 inline std::string writePicture(const std::string& path, int width, int height, eng::Color4B top,

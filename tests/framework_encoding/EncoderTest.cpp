@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Random.h"
 #include "mezarinCppLibs/encoding/MZEncodeForm.h"
 #include "mezarinCppLibs/encoding/MZEncoder.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ protected:
         eng::AutoreleasePool::current().drain();
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
         encoder->setForm(MZEncodeForm::create());
         eng::AutoreleasePool::current().drain();
     }
@@ -321,15 +320,14 @@ TEST_F(MZEncoderTest, DamagedCodesDecodeToOtherValuesWithoutFailing) {
 }
 
 TEST_F(MZEncoderTest, UnusableKeysEncodeNothing) {
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     const std::string keys[] = {"", "AB CD", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
                                 "abcdefghijklmnopqrstuvwxyz0123456789"};
     for (const std::string& key : keys) {
         EXPECT_EQ(encoder->getCodeFromIntegerVector({1, 2, 3}, key), "") << key;
         EXPECT_EQ(encoder->getCodeFromInteger(0, key), "") << key;
     }
-    EXPECT_FALSE(lines.empty());
+    EXPECT_FALSE(logs.lines.empty());
     // A key with a single character left out still encodes, using only that character for zeros.
     const std::string almostAll = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678";
     const std::string code = encoder->getCodeFromInteger(0, almostAll);

@@ -6,12 +6,12 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Harness.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "mezarinCppLibs/scheduling/MZScheduler.h"
 #include "mezarinCppLibs/scheduling/TweenEase.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,7 +31,6 @@ protected:
         harness->step();  // the scene enters
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
         MZScheduler::getInstance()->unscheduleAll();
         harness.reset();
     }
@@ -393,11 +392,10 @@ TEST_F(MZSchedulerTest, UnscheduleTargetCancelsThatTargetOnly) {
 }
 
 TEST_F(MZSchedulerTest, BulkCancelSkipsKeysWithTheSeparator) {
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     int calls = 0;
     MZScheduler::getInstance(layer)->schedule([&](float) { ++calls; }, "bad|key");
-    EXPECT_FALSE(lines.empty());
+    EXPECT_FALSE(logs.lines.empty());
     MZScheduler::getInstance()->unscheduleTarget(layer);
     step(2);
     EXPECT_EQ(calls, 2);

@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "engine/action/ActionMove.h"
 #include "engine/action/Animate.h"
-#include "engine/app/Director.h"
-#include "engine/app/Harness.h"
-#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "mezarinCppLibs/utils/MZActionUtils.h"
+#include "support/LogCapture.h"
+#include "support/Stage.h"
 
 using eng::Vec2;
 
@@ -24,15 +20,10 @@ namespace {
 
 const char* SPIKE = "spike_%02i.png";
 
-class MZActionUtilsTest : public ::testing::Test {
+class MZActionUtilsTest : public wtest::StageTest {
 protected:
     void SetUp() override {
-        harness = std::make_unique<eng::Harness>();
-        scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer);
-        eng::Director::getInstance()->runWithScene(scene);
-        harness->step();
+        StageTest::SetUp();
         texture = eng::Texture::createWithImage(eng::Image(100, 10, eng::Color4B(255, 255, 255, 255)));
         texture->retain();
         for (int i = 1; i <= 10; ++i) {
@@ -43,10 +34,8 @@ protected:
         }
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
         eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
         texture->release();
-        harness.reset();
     }
 
     static eng::SpriteFrame* cached(int number) {
@@ -55,9 +44,6 @@ protected:
         return eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     }
 
-    std::unique_ptr<eng::Harness> harness;
-    eng::Scene* scene = nullptr;
-    eng::Layer* layer = nullptr;
     eng::Texture* texture = nullptr;
 };
 
@@ -71,11 +57,10 @@ TEST_F(MZActionUtilsTest, FramesFromCacheRunFirstToLast) {
     EXPECT_TRUE(MZActionUtils::getSpriteFramesFromCache(SPIKE, 2, 3).empty());
 
     // Missing numbers are logged and left out.
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    wtest::LogCapture logs;
     frames = MZActionUtils::getSpriteFramesFromCache(SPIKE, 12, 9);
     EXPECT_EQ(frames.size(), 2u);
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
 }
 
 TEST_F(MZActionUtilsTest, AnimateShowsEveryFrameAndKeepsTheLast) {
@@ -87,9 +72,9 @@ TEST_F(MZActionUtilsTest, AnimateShowsEveryFrameAndKeepsTheLast) {
     layer->addChild(sprite);
     sprite->runAction(animate);
     // Frame k (from 0) shows from k x 0.1 s; 27 frames have counted after the first step, which counts 0.
-    harness->step(28);
+    harness.step(28);
     EXPECT_EQ(sprite->getSpriteFrame(), cached(5));
-    harness->step(70);
+    harness.step(70);
     EXPECT_EQ(sprite->getSpriteFrame(), cached(10));
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
 
@@ -101,9 +86,9 @@ TEST_F(MZActionUtilsTest, AnimateAndCleanupRemovesTheSpriteAtTheEnd) {
     sprite->retain();
     layer->addChild(sprite);
     MZActionUtils::animateCachAndCleanup(sprite, SPIKE, 10, 0.05f);
-    harness->step(20);
+    harness.step(20);
     EXPECT_EQ(sprite->getParent(), layer);
-    harness->step(20);
+    harness.step(20);
     EXPECT_EQ(sprite->getParent(), nullptr);
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(sprite->getSpriteFrame(), cached(10));
@@ -129,7 +114,7 @@ TEST_F(MZActionUtilsTest, FramesFromFilesCoverEachWholeImage) {
     eng::Sprite* sprite = eng::Sprite::create();
     layer->addChild(sprite);
     MZActionUtils::animateFileAndCleanup(sprite, format, 3, 0.1f);
-    harness->step(40);
+    harness.step(40);
     EXPECT_EQ(layer->getChildrenCount(), 0u);
     EXPECT_FLOAT_EQ(MZActionUtils::getAnimateFromFile(format, 3, 0.1f)->getDuration(), 0.3f);
 }

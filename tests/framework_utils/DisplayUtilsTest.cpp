@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/action/Action.h"
-#include "engine/app/Director.h"
-#include "engine/app/Harness.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "mezarinCppLibs/utils/MZDisplayUtils.h"
 #include "mezarinCppLibs/utils/MZEventUtils.h"
+#include "support/Stage.h"
 
 using eng::Vec2;
 
@@ -23,20 +19,9 @@ namespace {
 
 class CustomNode : public eng::Node {};
 
-class MZDisplayUtilsTest : public ::testing::Test {
+class MZDisplayUtilsTest : public wtest::StageTest {
 protected:
-    void SetUp() override {
-        harness = std::make_unique<eng::Harness>();
-        scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer);
-        eng::Director::getInstance()->runWithScene(scene);
-        harness->step();
-    }
-    void TearDown() override {
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        harness.reset();
-    }
+    void TearDown() override { eng::SpriteFrameCache::getInstance()->removeSpriteFrames(); }
 
     eng::Node* addNode(float width, float height) {
         eng::Node* node = eng::Node::create();
@@ -48,10 +33,6 @@ protected:
     static eng::Texture* makeTexture(int width, int height) {
         return eng::Texture::createWithImage(eng::Image(width, height, eng::Color4B(255, 0, 0, 255)));
     }
-
-    std::unique_ptr<eng::Harness> harness;
-    eng::Scene* scene = nullptr;
-    eng::Layer* layer = nullptr;
 };
 
 TEST_F(MZDisplayUtilsTest, ChildrenPointsFollowChildOrder) {
@@ -112,17 +93,17 @@ TEST_F(MZDisplayUtilsTest, WriggleSquashesThenSpringsBackToTheBaseScale) {
     eng::Action* action = node->getActionByTag(MZDisplayUtils::WRIGGLE_ACTION_TAG);
     ASSERT_NE(action, nullptr);
     // The squash takes 0.05 s: three frames after the action's first step, which counts 0.
-    harness->step(4);
+    harness.step(4);
     EXPECT_NEAR(node->getScaleX(), 1.2f, 1e-2f);
     EXPECT_NEAR(node->getScaleY(), 0.8f, 1e-2f);
-    harness->step(20);
+    harness.step(20);
     // A second wriggle replaces the first and starts from the current scale.
     const float current = node->getScaleX();
     MZDisplayUtils::effectWriggle(node, 0.5f, 8, -8, Vec2(2, 2));
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     EXPECT_NE(node->getActionByTag(MZDisplayUtils::WRIGGLE_ACTION_TAG), action);
     EXPECT_FLOAT_EQ(node->getScaleX(), current);
-    harness->step(40);
+    harness.step(40);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 2.0f);
@@ -130,7 +111,7 @@ TEST_F(MZDisplayUtilsTest, WriggleSquashesThenSpringsBackToTheBaseScale) {
     // Without extent the node is not squashed; nothing breaks.
     eng::Node* flat = addNode(0, 0);
     MZDisplayUtils::effectWriggle(flat);
-    harness->step(70);
+    harness.step(70);
     EXPECT_FLOAT_EQ(flat->getScaleX(), 1.0f);
     MZDisplayUtils::effectWriggle(nullptr);
 }
@@ -140,12 +121,12 @@ TEST_F(MZDisplayUtilsTest, QuakeEndsOnTheBasePosition) {
     node->setPosition(Vec2(300, 200));
     MZDisplayUtils::effectQuake(node, 1.0f, 4, 8, Vec2(0, 0));
     // The jolt takes 0.15 s: nine frames after the action's first step, which counts 0.
-    harness->step(10);
+    harness.step(10);
     EXPECT_NEAR(node->getPositionX(), 4, 5e-2f);
     EXPECT_NEAR(node->getPositionY(), 8, 5e-2f);
     MZDisplayUtils::effectQuake(node, 0.5f, 4, 8, Vec2(10, 10));
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    harness->step(40);
+    harness.step(40);
     EXPECT_EQ(node->getPosition(), Vec2(10, 10));
     EXPECT_EQ(node->getActionByTag(MZDisplayUtils::QUAKE_ACTION_TAG), nullptr);
 }

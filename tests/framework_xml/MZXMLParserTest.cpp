@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "mezarinCppLibs/xml/MZXMLParser.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -38,16 +38,14 @@ protected:
     void SetUp() override {
         files()->setResourceRoot(kFixtures);
         files()->setSearchPaths({"missing-skin", ""});
-        eng::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
     void TearDown() override {
         eng::AutoreleasePool::current().drain();
         files()->setResourceRoot("");
         files()->setSearchPaths({});
-        eng::setLogSink(nullptr);
     }
     static eng::FileUtils* files() { return eng::FileUtils::getInstance(); }
-    std::vector<std::string> logged;
+    wtest::LogCapture logs;
 };
 
 TEST_F(MZXMLParserTest, FileIsFoundThroughTheSearchPathsAndReadAsFiveEvents) {
@@ -76,7 +74,7 @@ TEST_F(MZXMLParserTest, FileIsFoundThroughTheSearchPathsAndReadAsFiveEvents) {
     };
     EXPECT_EQ(reader->events, expected);
     EXPECT_EQ(reader->lastNodeName(), "cr");  // the name of the element that started last stays
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(MZXMLParserTest, MissingOrBrokenFilesFailBetweenReadStartAndReadEnd) {
@@ -93,11 +91,11 @@ TEST_F(MZXMLParserTest, MissingOrBrokenFilesFailBetweenReadStartAndReadEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        logged.clear();
+        logs.lines.clear();
         RecordingReader* reader = RecordingReader::create();
         EXPECT_FALSE(reader->parseWithFile(c.path));
         EXPECT_EQ(reader->events, c.events);
-        EXPECT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logs.lines.size(), 1u);
     }
 }
 

@@ -1,18 +1,21 @@
 #pragma once
-// Scratch folders, environment variables and whole-file helpers for the io tests.
+// Scratch folders, environment variables and whole files for tests that work on the real file system.
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
-namespace testutil {
+namespace wtest {
 
+/// A fresh folder under the system's temporary folder, removed with all it holds at the end of its scope.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wrimble-io-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "wrimble-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempDir() {
@@ -22,7 +25,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    /// The folder, without a trailing '/'.
+    /// The folder, without a trailing '/' (empty when it could not be made).
     const std::string& path() const { return path_; }
     /// A path inside the folder.
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
@@ -31,7 +34,7 @@ private:
     std::string path_;
 };
 
-// Sets an environment variable (null unsets it) for one scope and puts the old value back.
+/// Sets an environment variable (null unsets it) for one scope and puts the old value back.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
@@ -57,14 +60,16 @@ private:
     std::optional<std::string> old_;
 };
 
+/// Writes `bytes` as the whole file at `path`, making its folders first.
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+/// The whole file at `path` as bytes (empty when it cannot be read).
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace testutil
+}  // namespace wtest
