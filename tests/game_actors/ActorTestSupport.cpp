@@ -185,7 +185,12 @@ MapLayer* LevelTest::build(const LevelSketch& sketch, bool guideMode) {
     eng::Scene* scene = eng::Scene::create();
     host = TestHost::create();
     scene->addChild(host);
-    eng::Director::getInstance()->runWithScene(scene);
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);  // a second level of the same test
+    } else {
+        director->runWithScene(scene);
+    }
     harness->step();
     map = MapLayer::create();
     if (!map) return nullptr;
