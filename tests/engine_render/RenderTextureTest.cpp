@@ -2,6 +2,8 @@
 // stage, keeping content between passes, the texture outliving its render texture, and saving PNGs.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "RenderTestSupport.h"
 #include "engine/app/Director.h"
 #include "engine/app/Harness.h"
@@ -151,7 +153,8 @@ TEST_P(RenderTextureTest, SavingGoesToTheWritablePathWithOrWithoutAlpha) {
     RenderTexture* rt = RenderTexture::create(10, 10);
     rt->beginWithClear(Color4F(0, 0, 1, 0.5f));
     rt->end();
-    const std::string name = "renderTextureSave.png";
+    // One file per content scale: CTest runs the cases side by side, and they share the writable path.
+    const std::string name = "renderTextureSave" + std::to_string(static_cast<int>(scale)) + ".png";
     ASSERT_TRUE(rt->saveToFile(name));
     Image saved;
     ASSERT_TRUE(saved.loadFile(FileUtils::getInstance()->getWritablePath() + name));
