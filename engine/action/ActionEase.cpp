@@ -30,27 +30,6 @@ bool EaseRateAction::initWithRate(ActionInterval* action, float rate) {
     return initWithAction(action);
 }
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    return createAutoreleased<EaseIn>(action, rate);
-}
-float EaseIn::ease(float t) const {
-    return easing::rateIn(t, rate_);
-}
-
-EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    return createAutoreleased<EaseOut>(action, rate);
-}
-float EaseOut::ease(float t) const {
-    return easing::rateOut(t, rate_);
-}
-
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return createAutoreleased<EaseInOut>(action, rate);
-}
-float EaseInOut::ease(float t) const {
-    return easing::rateInOut(t, rate_);
-}
-
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     return createAutoreleased<EaseElasticOut>(action, period);
 }
@@ -60,34 +39,6 @@ bool EaseElasticOut::init(ActionInterval* action, float period) {
 }
 float EaseElasticOut::ease(float t) const {
     return easing::elasticOut(t, period_);
-}
-
-EaseBackIn* EaseBackIn::create(ActionInterval* action) {
-    return createAutoreleased<EaseBackIn>(action);
-}
-float EaseBackIn::ease(float t) const {
-    return easing::backIn(t);
-}
-
-EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return createAutoreleased<EaseBackOut>(action);
-}
-float EaseBackOut::ease(float t) const {
-    return easing::backOut(t);
-}
-
-EaseSineOut* EaseSineOut::create(ActionInterval* action) {
-    return createAutoreleased<EaseSineOut>(action);
-}
-float EaseSineOut::ease(float t) const {
-    return easing::sineOut(t);
-}
-
-EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    return createAutoreleased<EaseSineInOut>(action);
-}
-float EaseSineInOut::ease(float t) const {
-    return easing::sineInOut(t);
 }
 
 }  // namespace eng

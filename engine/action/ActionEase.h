@@ -2,6 +2,7 @@
 // Easing wrappers: they run an interval action with its progress remapped. The remapped progress may
 // leave [0, 1]; the inner action extrapolates.
 #include "engine/action/ActionInterval.h"
+#include "engine/action/Easing.h"
 #include "engine/core/RefPtr.h"
 
 namespace eng {
@@ -32,35 +33,26 @@ protected:
     float rate_ = 1;
 };
 
-/// t^rate.
-class EaseIn : public EaseRateAction {
+/// An ease with a rate whose remapping is `Curve(t, rate)`; `Self` is the ease made by create.
+template <class Self, float (*Curve)(float, float)>
+class RateCurveEase : public EaseRateAction {
 public:
-    static EaseIn* create(ActionInterval* action, float rate);
+    /// Wraps `action` (null when it is null).
+    static Self* create(ActionInterval* action, float rate) { return createAutoreleased<Self>(action, rate); }
     bool init(ActionInterval* action, float rate) { return initWithRate(action, rate); }
 
 protected:
-    float ease(float t) const override;
+    float ease(float t) const override { return Curve(t, rate_); }
 };
+
+/// t^rate.
+class EaseIn : public RateCurveEase<EaseIn, easing::rateIn> {};
 
 /// t^(1/rate).
-class EaseOut : public EaseRateAction {
-public:
-    static EaseOut* create(ActionInterval* action, float rate);
-    bool init(ActionInterval* action, float rate) { return initWithRate(action, rate); }
-
-protected:
-    float ease(float t) const override;
-};
+class EaseOut : public RateCurveEase<EaseOut, easing::rateOut> {};
 
 /// u = 2t; u < 1: 0.5 u^rate, else 1 - 0.5 (2 - u)^rate.
-class EaseInOut : public EaseRateAction {
-public:
-    static EaseInOut* create(ActionInterval* action, float rate);
-    bool init(ActionInterval* action, float rate) { return initWithRate(action, rate); }
-
-protected:
-    float ease(float t) const override;
-};
+class EaseInOut : public RateCurveEase<EaseInOut, easing::rateInOut> {};
 
 /// t = 0 or 1: t; else 2^(-10t) sin((t - p/4) 2 pi / p) + 1.
 class EaseElasticOut : public ActionEase {
@@ -76,42 +68,26 @@ private:
     float period_ = 0.3f;
 };
 
-/// Back in (overshoot 1.70158).
-class EaseBackIn : public ActionEase {
+/// An ease whose remapping is the curve `Curve`; `Self` is the ease made by create.
+template <class Self, float (*Curve)(float)>
+class CurveEase : public ActionEase {
 public:
-    static EaseBackIn* create(ActionInterval* action);
+    /// Wraps `action` (null when it is null).
+    static Self* create(ActionInterval* action) { return createAutoreleased<Self>(action); }
     bool init(ActionInterval* action) { return initWithAction(action); }
 
 protected:
-    float ease(float t) const override;
+    float ease(float t) const override { return Curve(t); }
 };
+
+/// Back in (overshoot 1.70158).
+class EaseBackIn : public CurveEase<EaseBackIn, easing::backIn> {};
 
 /// Back out (overshoot 1.70158).
-class EaseBackOut : public ActionEase {
-public:
-    static EaseBackOut* create(ActionInterval* action);
-    bool init(ActionInterval* action) { return initWithAction(action); }
+class EaseBackOut : public CurveEase<EaseBackOut, easing::backOut> {};
 
-protected:
-    float ease(float t) const override;
-};
+class EaseSineOut : public CurveEase<EaseSineOut, easing::sineOut> {};
 
-class EaseSineOut : public ActionEase {
-public:
-    static EaseSineOut* create(ActionInterval* action);
-    bool init(ActionInterval* action) { return initWithAction(action); }
-
-protected:
-    float ease(float t) const override;
-};
-
-class EaseSineInOut : public ActionEase {
-public:
-    static EaseSineInOut* create(ActionInterval* action);
-    bool init(ActionInterval* action) { return initWithAction(action); }
-
-protected:
-    float ease(float t) const override;
-};
+class EaseSineInOut : public CurveEase<EaseSineInOut, easing::sineInOut> {};
 
 }  // namespace eng

@@ -7,24 +7,22 @@
 
 namespace eng {
 
+namespace {
+// Opacity runs as a float between the whole steps a node keeps.
+float opacityOf(const Node& node) {
+    return node.getOpacity();
+}
+void setOpacityOf(Node& node, const float& opacity) {
+    node.setOpacity(static_cast<uint8_t>(std::clamp(std::round(opacity), 0.0f, 255.0f)));
+}
+}  // namespace
+
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     return createAutoreleased<FadeTo>(duration, opacity);
 }
 
 bool FadeTo::init(float duration, uint8_t opacity) {
-    end_ = opacity;
-    return initWithDuration(duration);
-}
-
-void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) start_ = target->getOpacity();
-}
-
-void FadeTo::update(float t) {
-    if (!target_) return;
-    float value = std::clamp(std::round(lerpExact(start_, end_, t)), 0.0f, 255.0f);
-    target_->setOpacity(static_cast<uint8_t>(value));
+    return initTo(duration, opacity, opacityOf, setOpacityOf);
 }
 
 FadeIn* FadeIn::create(float duration) {

@@ -2,20 +2,15 @@
 // Opacity changes from the opacity at start (also on invisible nodes).
 #include <cstdint>
 
-#include "engine/action/ActionInterval.h"
+#include "engine/action/PropertyAction.h"
 
 namespace eng {
 
-class FadeTo : public ActionInterval {
+/// Fades to `opacity`; the value in between is rounded to the nearest step.
+class FadeTo : public PropertyAction<float> {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
     bool init(float duration, uint8_t opacity);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-protected:
-    float start_ = 255;
-    float end_ = 255;
 };
 
 /// Fades to 255.

@@ -1,6 +1,7 @@
 #pragma once
 // Actions that run over a duration, and the plain delay.
 #include "engine/action/Action.h"
+#include "engine/core/Types.h"
 
 namespace eng {
 
@@ -34,6 +35,11 @@ inline constexpr double kTimeEpsilon = 1e-6;
 /// `from` + (`to` - `from`) * t, exactly `to` at t = 1.
 inline float lerpExact(float from, float to, float t) {
     return t == 1.0f ? to : from + (to - from) * t;
+}
+
+/// The same for both components of a point.
+inline Vec2 lerpExact(const Vec2& from, const Vec2& to, float t) {
+    return Vec2(lerpExact(from.x, to.x, t), lerpExact(from.y, to.y, t));
 }
 
 }  // namespace eng

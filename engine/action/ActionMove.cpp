@@ -4,22 +4,21 @@
 
 namespace eng {
 
+namespace {
+Vec2 positionOf(const Node& node) {
+    return node.getPosition();
+}
+void setPositionOf(Node& node, const Vec2& position) {
+    node.setPosition(position);
+}
+}  // namespace
+
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return createAutoreleased<MoveTo>(duration, position);
 }
 
 bool MoveTo::init(float duration, const Vec2& position) {
-    end_ = position;
-    return initWithDuration(duration);
-}
-
-void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) start_ = target->getPosition();
-}
-
-void MoveTo::update(float t) {
-    if (target_) target_->setPosition(lerpExact(start_.x, end_.x, t), lerpExact(start_.y, end_.y, t));
+    return initTo(duration, position, positionOf, setPositionOf);
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -27,17 +26,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 }
 
 bool MoveBy::init(float duration, const Vec2& delta) {
-    delta_ = delta;
-    return initWithDuration(duration);
-}
-
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) start_ = target->getPosition();
-}
-
-void MoveBy::update(float t) {
-    if (target_) target_->setPosition(start_ + delta_ * t);
+    return initBy(duration, delta, positionOf, setPositionOf);
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {

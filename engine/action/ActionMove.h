@@ -1,32 +1,23 @@
 #pragma once
 // Moves: to a point, by a delta, along a cubic Bezier curve. All start from the position at start.
 #include "engine/action/ActionInterval.h"
+#include "engine/action/PropertyAction.h"
 #include "engine/core/Types.h"
 
 namespace eng {
 
-class MoveTo : public ActionInterval {
+/// Moves to `position`.
+class MoveTo : public PropertyAction<Vec2> {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     bool init(float duration, const Vec2& position);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-protected:
-    Vec2 start_;
-    Vec2 end_;
 };
 
-class MoveBy : public ActionInterval {
+/// Moves by `delta`.
+class MoveBy : public PropertyAction<Vec2> {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool init(float duration, const Vec2& delta);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    Vec2 start_;
-    Vec2 delta_;
 };
 
 /// End point and two control points of a cubic Bezier curve, all absolute (parent space).

@@ -4,22 +4,21 @@
 
 namespace eng {
 
+namespace {
+float rotationOf(const Node& node) {
+    return node.getRotation();
+}
+void setRotationOf(Node& node, const float& degrees) {
+    node.setRotation(degrees);
+}
+}  // namespace
+
 RotateTo* RotateTo::create(float duration, float degrees) {
     return createAutoreleased<RotateTo>(duration, degrees);
 }
 
 bool RotateTo::init(float duration, float degrees) {
-    end_ = degrees;
-    return initWithDuration(duration);
-}
-
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) start_ = target->getRotation();
-}
-
-void RotateTo::update(float t) {
-    if (target_) target_->setRotation(lerpExact(start_, end_, t));
+    return initTo(duration, degrees, rotationOf, setRotationOf);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -27,17 +26,7 @@ RotateBy* RotateBy::create(float duration, float degrees) {
 }
 
 bool RotateBy::init(float duration, float degrees) {
-    delta_ = degrees;
-    return initWithDuration(duration);
-}
-
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) start_ = target->getRotation();
-}
-
-void RotateBy::update(float t) {
-    if (target_) target_->setRotation(start_ + delta_ * t);
+    return initBy(duration, degrees, rotationOf, setRotationOf);
 }
 
 }  // namespace eng

@@ -4,6 +4,16 @@
 
 namespace eng {
 
+namespace {
+// The two factors travel as the components of a point.
+Vec2 scaleOf(const Node& node) {
+    return Vec2(node.getScaleX(), node.getScaleY());
+}
+void setScaleOf(Node& node, const Vec2& scale) {
+    node.setScale(scale.x, scale.y);
+}
+}  // namespace
+
 ScaleTo* ScaleTo::create(float duration, float scale) {
     return createAutoreleased<ScaleTo>(duration, scale, scale);
 }
@@ -13,20 +23,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 }
 
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
-    endX_ = scaleX;
-    endY_ = scaleY;
-    return initWithDuration(duration);
-}
-
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (!target) return;
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
-}
-
-void ScaleTo::update(float t) {
-    if (target_) target_->setScale(lerpExact(startX_, endX_, t), lerpExact(startY_, endY_, t));
+    return initTo(duration, Vec2(scaleX, scaleY), scaleOf, setScaleOf);
 }
 
 }  // namespace eng

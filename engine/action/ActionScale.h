@@ -1,20 +1,16 @@
 #pragma once
 // Scales to given factors from the scale at start.
-#include "engine/action/ActionInterval.h"
+#include "engine/action/PropertyAction.h"
+#include "engine/core/Types.h"
 
 namespace eng {
 
-class ScaleTo : public ActionInterval {
+/// Scales to `scaleX` and `scaleY` (both to `scale` in the one-factor form), ending exactly on them.
+class ScaleTo : public PropertyAction<Vec2> {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float startX_ = 1, startY_ = 1;
-    float endX_ = 1, endY_ = 1;
 };
 
 }  // namespace eng

@@ -21,6 +21,19 @@ bool isValidKey(const std::string& key) {
     return !key.empty() && key.find('|') == std::string::npos;
 }
 
+// The frame function of a tween: the eased value between `from` and `to` by `tween`, exactly `to` at the end.
+template <class Value, class Callback, class Tween>
+MZScheduler::FloatCallback tweenFrames(Callback callback, float duration, Value from, Value to, int ease,
+                                       float parameter, Tween tween) {
+    return [callback = std::move(callback), duration, from, to, ease, parameter, tween](float elapsed) {
+        if (elapsed == duration) {
+            callback(to);
+        } else {
+            callback(tween(elapsed / duration, from, to, ease, parameter));
+        }
+    };
+}
+
 }  // namespace
 
 MZScheduler* MZScheduler::getInstance() {
@@ -167,14 +180,8 @@ std::string MZScheduler::scheduleTween(FloatCallback callback, float duration, f
 std::string MZScheduler::scheduleTween(FloatCallback callback, float duration, float from, float to, int ease,
                                        float parameter, const std::string& key) {
     return scheduleDuration(
-        [callback = std::move(callback), duration, from, to, ease, parameter](float elapsed) {
-            if (elapsed == duration) {
-                callback(to);
-            } else {
-                callback(MZTweenUtils::tween(elapsed / duration, from, to, ease, parameter));
-            }
-        },
-        duration, key);
+        tweenFrames(std::move(callback), duration, from, to, ease, parameter, MZTweenUtils::tween), duration,
+        key);
 }
 
 std::string MZScheduler::scheduleTween(PointCallback callback, float duration, eng::Vec2 from, eng::Vec2 to,
@@ -185,13 +192,7 @@ std::string MZScheduler::scheduleTween(PointCallback callback, float duration, e
 std::string MZScheduler::scheduleTween(PointCallback callback, float duration, eng::Vec2 from, eng::Vec2 to,
                                        int ease, float parameter, const std::string& key) {
     return scheduleDuration(
-        [callback = std::move(callback), duration, from, to, ease, parameter](float elapsed) {
-            if (elapsed == duration) {
-                callback(to);
-            } else {
-                callback(MZTweenUtils::tweenPoint(elapsed / duration, from, to, ease, parameter));
-            }
-        },
+        tweenFrames(std::move(callback), duration, from, to, ease, parameter, MZTweenUtils::tweenPoint),
         duration, key);
 }
 
