@@ -40,6 +40,9 @@ public:
     /// The game's director. The first call makes the instance, makes it the one later calls return, and
     /// then initialises it; calls made during the initialisation reach the same object.
     static SceneDirector* getInstance();
+    /// Releases the instance, so that the next getInstance makes a fresh one. Only for tests: the game's
+    /// director lives for the whole process.
+    static void destroyInstance();
 
     /// No fade into the intro; every other scene fades for 0.4 s through (87, 213, 201).
     eng::Scene* getTransitionScene(MZScene* scene) override;

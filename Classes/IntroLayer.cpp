@@ -1,0 +1,48 @@
+#include "IntroLayer.h"
+
+#include "SceneDirector.h"
+#include "engine/action/Actions.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/sprite/LayerColor.h"
+#include "mezarinCppLibs/display/MZScene.h"
+#include "mezarinCppLibs/display/MZSprite.h"
+
+IntroLayer* IntroLayer::create() {
+    return eng::createAutoreleased<IntroLayer>();
+}
+
+MZScene* IntroLayer::createScene() {
+    IntroLayer* layer = create();
+    if (!layer) return nullptr;
+    MZScene* scene = MZScene::create();
+    if (!scene) return nullptr;
+    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
+    return scene;
+}
+
+bool IntroLayer::init() {
+    if (!MZLayer::init()) return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    addChild(eng::LayerColor::create(eng::Color4B(255, 255, 255, 255), win.width, win.height), -100);
+
+    MZSprite* logo = MZSprite::create(LOGO_IMAGE);
+    // Without its logo the intro would never hand over; the sequence then runs on a bare node.
+    eng::Node* animated = logo;
+    if (logo) {
+        logo->setPosition(win.width / 2, win.height / 2 - 6);
+        logo->setOpacity(0);
+        logo->fixAnchorFocus();
+        addChild(logo, 0);
+    } else {
+        animated = eng::Node::create();
+        addChild(animated, 0);
+    }
+    animated->runAction(
+        eng::Sequence::create(eng::FadeIn::create(LOGO_FADE_IN), eng::DelayTime::create(LOGO_HOLD),
+                              eng::CallFunc::create([] { SceneDirector::getInstance()->startScene(); })));
+
+    eng::AudioEngine::preload(SceneDirector::BGM_FILE);
+    return true;
+}
