@@ -181,5 +181,62 @@ TEST_F(WalkTest, BoardsRidesAndLeavesAFerry) {
     EXPECT_LT(worstStretch, STRETCH_MARGIN);
 }
 
+class RideTest : public WalkTest, public ::testing::WithParamInterface<eng::Vec2> {};
+
+TEST_P(RideTest, ABlockUnderBothLegsCarriesTheLarvaIntact) {
+    const eng::Vec2 cells = GetParam();
+    ASSERT_TRUE(
+        build(LevelSketch()
+                  .moving("M", 2, 1, std::to_string(int(cells.x)) + "," + std::to_string(int(cells.y)))
+                  .larva(2, 1)));
+    seconds(0.5f);
+    const Pose before{head()->getActorSkin()->getPosition(), 0, tail()->getActorSkin()->getPosition(), 0};
+    actorAs<ActorBlockDynamic>("M")->moveBlock();
+    for (int f = 0; f < FPS / 2; ++f) {
+        frames(1);
+        worstStretch = std::max(worstStretch, largestStretch());
+    }
+    EXPECT_FALSE(map->getIsHoldLarva());
+    expectPose(Pose{before.head + cells * 44, 0, before.tail + cells * 44, 0}, 5.0f);
+    expectSeated("after the ride");
+    EXPECT_LT(worstStretch, STRETCH_MARGIN);
+}
+
+// Along the larva, and up and down along its normal (the carried velocity is turned onto the move).
+INSTANTIATE_TEST_SUITE_P(Moves, RideTest,
+                         ::testing::Values(eng::Vec2(1, 0), eng::Vec2(-1, 0), eng::Vec2(0, 1),
+                                           eng::Vec2(0, -1)));
+
+TEST_F(WalkTest, AnElevatorLiftsTheHeadAndTheTailFollowsWithALongStep) {
+    // W, up and to the right of A, dwells on the ticks at 0.6 and 1.6 s and lifts one cell at 2.6 s.
+    ASSERT_TRUE(
+        build(LevelSketch(6, 220).block("A", 0, 1).moving("W", 1, 2, "0,0|0,0|0,1|0,1|0,1|0,1").larva(0, 1),
+              false));
+    auto* lift = actorAs<ActorBlockDynamic>("W");
+    seconds(1.0f);
+    tapAndWait();  // the head climbs W's left face
+    EXPECT_EQ(head()->getStepBlock(), lift);
+    seconds(1.45f);  // 2.95 s: lifted with W
+    EXPECT_LT(head()->getActorSkin()->getPosition().distance(eng::Vec2(38.5f, 170.5f)), 0.2f);
+    EXPECT_FALSE(map->getIsHoldLarva());
+    seconds(0.05f);
+    map->moveLarva();  // 3.0 s: the tail can only follow with the long step up W's new face
+    EXPECT_TRUE(tail()->getIsLongStepMode());
+    EXPECT_TRUE(tail()->getIsStepMode());
+    for (int f = 0; f < FPS / 2; ++f) {
+        frames(1);
+        worstStretch = std::max(worstStretch, largestStretch());
+    }
+    EXPECT_FALSE(map->getIsHoldLarva());
+    EXPECT_FALSE(tail()->getIsLongStepMode());
+    EXPECT_EQ(tail()->getStepBlock(), lift);
+    expectPose(Pose{{38.5f, 170.5f}, -90, {38.5f, 148.5f}, -90}, 2.0f);
+    expectSeated("after the long step");
+    // The larva is far shorter than 90 points here, so only the 6-point tear applies. The landing jolts the
+    // middle (the tail is set onto its place and the world-only collision ends with parts in the block) to
+    // about 4 points.
+    EXPECT_LT(worstStretch, 4.5f);
+}
+
 }  // namespace
 }  // namespace actortest
