@@ -12,6 +12,7 @@
 #include "engine/sprite/SpriteFrameCache.h"
 #include "mezarinCppLibs/utils/MZActionUtils.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 #include "support/Stage.h"
 
 using eng::Vec2;
@@ -97,7 +98,7 @@ TEST_F(MZActionUtilsTest, AnimateAndCleanupRemovesTheSpriteAtTheEnd) {
 }
 
 TEST_F(MZActionUtilsTest, FramesFromFilesCoverEachWholeImage) {
-    const std::string format = std::string(WRIMBLE_BINARY_DIR) + "/framework_utils_anim_%02i.png";
+    const std::string format = wtest::scratchDir("framework_utils") + "anim_%02i.png";
     for (int i = 1; i <= 3; ++i) {
         char path[512];
         std::snprintf(path, sizeof path, format.c_str(), i);

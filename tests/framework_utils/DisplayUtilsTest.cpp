@@ -11,6 +11,7 @@
 #include "engine/sprite/SpriteFrameCache.h"
 #include "mezarinCppLibs/utils/MZDisplayUtils.h"
 #include "mezarinCppLibs/utils/MZEventUtils.h"
+#include "support/ScratchDir.h"
 #include "support/Stage.h"
 
 using eng::Vec2;
@@ -146,14 +147,14 @@ TEST_F(MZDisplayUtilsTest, SpriteFramesFromCacheSpriteAndFile) {
     EXPECT_EQ(MZDisplayUtils::getSpriteFrameBySprite(eng::Sprite::create()), nullptr);
     EXPECT_EQ(MZDisplayUtils::getSpriteFrameBySprite(nullptr), nullptr);
 
-    const std::string path = std::string(WRIMBLE_BINARY_DIR) + "/framework_utils_frame.png";
+    const std::string dir = wtest::scratchDir("framework_utils");
+    const std::string path = dir + "frame.png";
     ASSERT_TRUE(eng::Image(6, 4, eng::Color4B(0, 255, 0, 255)).savePNG(path));
     eng::SpriteFrame* fromFile = MZDisplayUtils::getSpriteFrameByFile(path);
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->getRect().origin, Vec2(0, 0));
     EXPECT_EQ(fromFile->getRect().size, fromFile->getTexture()->getContentSize());
-    EXPECT_EQ(MZDisplayUtils::getSpriteFrameByFile(std::string(WRIMBLE_BINARY_DIR) + "/nothing_here.png"),
-              nullptr);
+    EXPECT_EQ(MZDisplayUtils::getSpriteFrameByFile(dir + "nothing_here.png"), nullptr);
 
     MZDisplayUtils::replaceSkinByCache(sprite, "common_btnBack.png");
     EXPECT_EQ(sprite->getSpriteFrame(), frame);
