@@ -100,5 +100,26 @@ TEST_F(SpikeTest, TheFreezeLeavesARetractedSpikeAlone) {
     EXPECT_TRUE(active());
 }
 
+TEST_F(SpikeTest, ASpikeExtendingUnderAStandingLegDropsTheLarvaOnce) {
+    // The head steps onto B while its spike is retracted, then the spike comes out under it.
+    ASSERT_TRUE(
+        build(LevelSketch().block("A", 1, 1).block("B", 2, 1).spike("S", 2, 1, Face::Top, 1).larva(1, 1)));
+    seconds(0.5f);
+    map->moveLarva();
+    seconds(0.5f);
+    ASSERT_EQ(head()->getStepBlock(), actorAs<ActorBlock>("B"));
+    EXPECT_FALSE(map->getIsHoldLarva()) << "a retracted spike cuts nothing";
+    spike()->applySpike();
+    frames(18);  // 0.3 s: not yet active
+    EXPECT_FALSE(map->getIsHoldLarva());
+    frames(6);
+    EXPECT_TRUE(active());
+    EXPECT_TRUE(map->getIsHoldLarva());
+    EXPECT_TRUE(map->getIsDroppedLarva());
+    seconds(1);
+    EXPECT_EQ(completions(), 1);
+    EXPECT_FALSE(map->getIsCutedBody()) << "a spike cuts a leg loose, not the chain";
+}
+
 }  // namespace
 }  // namespace actortest
