@@ -12,6 +12,7 @@
 #include "engine/app/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrameCache.h"
 
@@ -74,7 +75,9 @@ int32_t LevelReplay::frameAt(double seconds) {
     return static_cast<int32_t>(std::lround(seconds * FPS));
 }
 
-LevelReplay::LevelReplay() : harness(std::make_unique<eng::Harness>()) {}
+LevelReplay::LevelReplay(uint64_t seed) : harness(std::make_unique<eng::Harness>()) {
+    eng::seedRandomForTests(seed);
+}
 
 LevelReplay::~LevelReplay() {
     watchedBombs.clear();
@@ -83,9 +86,10 @@ LevelReplay::~LevelReplay() {
     scene = nullptr;
     // The harness resets the director, which ends the scene and with it the map layer.
     harness.reset();
+    eng::setRandomSource({});
 }
 
-bool LevelReplay::build(const std::string& mapFile, bool guideMode) {
+bool LevelReplay::build(const std::string& mapFile, bool guideMode, const MapEditor& edit) {
     AppData* data = AppData::getInstance();
     data->loadBodyData();
     if (data->getBodyDataMp().empty()) {
@@ -102,6 +106,7 @@ bool LevelReplay::build(const std::string& mapFile, bool guideMode) {
     }
     if (MapDataXMLParser* parser = MapDataXMLParser::create()) parser->parseWithFile(mapFile);
     if (!data->getCurrentMapData()) return false;
+    if (edit) edit(data->getCurrentMapData());
 
     scene = eng::Scene::create();
     host = LevelReplayHost::create();
@@ -128,6 +133,10 @@ void LevelReplay::tickAt(int32_t at) {
 
 void LevelReplay::tapAt(const std::vector<int32_t>& frames) {
     for (int32_t at : frames) tapAt(at);
+}
+
+void LevelReplay::tickAt(const std::vector<int32_t>& frames) {
+    for (int32_t at : frames) tickAt(at);
 }
 
 void LevelReplay::applyEvents() {

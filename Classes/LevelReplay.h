@@ -20,6 +20,7 @@
 // counts the level ends it is told of. The reason of a failure is read from what the level showed while it
 // ran (see LevelReplayResult::reason).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ class Scene;
 }  // namespace eng
 class ActorBase;
 class MapLayer;
+class MZMapData;
 
 /// The layer that holds the map layer in a replay, in place of the game scene layer.
 class LevelReplayHost : public MZLayer, public MapLayerHost {
@@ -101,17 +103,25 @@ public:
     /// The frame nearest to `seconds` after the build.
     static int32_t frameAt(double seconds);
 
-    /// Makes the headless director (frame 1136 x 640 pixels, design 568 x 320 points).
-    LevelReplay();
-    /// Ends the scene and the director.
+    /// Random draws of a replay (the fall, the bomb) start from this seed unless another is given.
+    static constexpr uint64_t DEFAULT_SEED = 1;
+
+    /// Makes the headless director (frame 1136 x 640 pixels, design 568 x 320 points) and seeds the
+    /// random source, so that a replay with the same inputs repeats exactly.
+    explicit LevelReplay(uint64_t seed = DEFAULT_SEED);
+    /// Ends the scene and the director and gives the random source back to the system.
     ~LevelReplay();
     LevelReplay(const LevelReplay&) = delete;
     LevelReplay& operator=(const LevelReplay&) = delete;
 
+    /// Changes the map data after it is read and before the level is built (tools and tests use it to
+    /// vary a map without writing a file).
+    using MapEditor = std::function<void(MZMapData*)>;
+
     /// Reads the body definitions and the bomb assembly, then the map file (a name found through the
     /// search paths, or a path), and builds the level in a scene of its own; guide mode keeps the block
     /// tick from starting by itself. False when a file is missing or the map layer cannot be built.
-    bool build(const std::string& mapFile, bool guideMode = false);
+    bool build(const std::string& mapFile, bool guideMode = false, const MapEditor& edit = nullptr);
 
     /// A step request at `frame`.
     void tapAt(int32_t frame);
@@ -119,6 +129,8 @@ public:
     void tickAt(int32_t frame);
     /// Step requests at each of `frames`.
     void tapAt(const std::vector<int32_t>& frames);
+    /// Block ticks at each of `frames`.
+    void tickAt(const std::vector<int32_t>& frames);
 
     /// Runs `frames` frames, applying the events that fall due.
     void step(int32_t frames = 1);

@@ -1,0 +1,171 @@
+// The block tick and the map clock: the first tick 0.6 s after the start and one every second, the 0.3 s
+// move window, guide mode, stopping and restarting (the thunderbolt item), the freeze of the dangerous
+// blocks, pausing; and the tutorial's map played by its script.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ActorBlockDynamic.h"
+#include "ActorLarvaLegBody.h"
+#include "MapLayer.h"
+#include "game_map/MapTestSupport.h"
+
+namespace {
+
+using eng::Vec2;
+using maptest::position;
+
+constexpr double FRAME = 1.0 / 60;
+
+class Ticking : public maptest::ReplayTest {
+protected:
+    // Runs to `seconds`, collecting the map-clock times of the block ticks on the way.
+    std::vector<float> ticksUntil(double seconds) {
+        std::vector<float> ticks;
+        float last = map()->getLastBlockMoveTime();
+        while (replay->getFrame() < LevelReplay::frameAt(seconds)) {
+            replay->step();
+            if (map()->getLastBlockMoveTime() != last) {
+                last = map()->getLastBlockMoveTime();
+                ticks.push_back(last);
+            }
+        }
+        return ticks;
+    }
+    float ferryX() const { return map()->getActorMp().at("M1_0")->getActorSkin()->getPosition().x; }
+};
+
+TEST_F(Ticking, FirstTickComesAt0_6SecondsThenEverySecondWithItsMoveWindow) {
+    build(maptest::contentMap("t_ferry"));
+    const std::vector<float> ticks = ticksUntil(5.0);
+    ASSERT_EQ(ticks.size(), 5u);
+    for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], 0.6 + i, FRAME + 1e-3) << i;
+}
+
+TEST_F(Ticking, MoveWindowAndMoveModeFollowEachTick) {
+    build(maptest::contentMap("t_ferry"));
+    auto* ferry = dynamic_cast<ActorBlockDynamic*>(map()->getActorMp().at("M1_0"));
+    ASSERT_TRUE(ferry);
+    for (double tick : {0.6, 1.6}) {
+        runTo(tick + 0.1);
+        EXPECT_TRUE(map()->getIsBlockMoveTime()) << tick;
+        EXPECT_TRUE(ferry->getIsMoveMode()) << tick;
+        runTo(tick + 0.22);
+        EXPECT_TRUE(map()->getIsBlockMoveTime()) << tick;
+        EXPECT_FALSE(ferry->getIsMoveMode()) << tick;
+        runTo(tick + 0.35);
+        EXPECT_FALSE(map()->getIsBlockMoveTime()) << tick;
+    }
+    // Its track moves it one cell right on the fourth tick, in 0.3 s.
+    runTo(3.5);
+    EXPECT_NEAR(ferryX(), 44, 0.01);
+    runTo(4.0);
+    EXPECT_NEAR(ferryX(), 88, 0.01);
+}
+
+TEST_F(Ticking, GuideModeLeavesTheTicksToTheScript) {
+    build(maptest::contentMap("t_ferry"), true);
+    EXPECT_TRUE(ticksUntil(5.0).empty());
+    EXPECT_NEAR(ferryX(), 44, 0.01);
+    // The script's ticks move the blocks along their tracks: the fourth one moves the ferry.
+    for (double at : {5.0, 5.2, 5.4, 5.6}) replay->tickAt(LevelReplay::frameAt(at));
+    runTo(5.5);
+    EXPECT_NEAR(ferryX(), 44, 0.01);
+    runTo(6.0);
+    EXPECT_NEAR(ferryX(), 88, 0.01);
+    EXPECT_NEAR(map()->getLastBlockMoveTime(), 5.6, FRAME);
+}
+
+TEST_F(Ticking, StoppedTickLetsStepsGoAtOnceAndRestartsOneIntervalLater) {
+    build(maptest::contentMap("t_ferry"));
+    runTo(0.65);
+    map()->stopAutoMovingBlock();
+    EXPECT_TRUE(map()->getIsStoppedAutoMove());
+    // A step onto the ferry 0.05 s after a tick is not held back while the tick is stopped.
+    tapAt({0.7});
+    runTo(0.72);
+    EXPECT_TRUE(head()->getIsStepMode());
+    EXPECT_TRUE(ticksUntil(3.0).empty());
+    EXPECT_EQ(dynamic_cast<ActorBlockDynamic*>(head()->getStepBlock()), map()->getActorMp().at("M1_0"));
+
+    map()->startAutoMovingBlock();
+    EXPECT_FALSE(map()->getIsStoppedAutoMove());
+    EXPECT_NEAR(map()->getLastBlockMoveTime(), 3.0, FRAME);
+    const std::vector<float> ticks = ticksUntil(5.5);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_NEAR(ticks[0], 4.0, FRAME + 1e-3);
+    EXPECT_NEAR(ticks[1], 5.0, FRAME + 1e-3);
+}
+
+TEST_F(Ticking, WonLevelStopsTheTickForGood) {
+    build(maptest::contentMap("t_row"));
+    tapAt({1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(replay->run(LevelReplay::frameAt(8)).outcome, LevelOutcome::Won);
+    EXPECT_TRUE(map()->getIsStoppedAutoMove());
+    map()->startAutoMovingBlock();
+    EXPECT_TRUE(ticksUntil(replay->getFrame() / 60.0 + 3).empty());
+}
+
+TEST_F(Ticking, FreezeRetractsExtendedSpikesAndRestoreBringsThemBack) {
+    build(maptest::contentMap("t_spike"));
+    ActorBase* spike = map()->getActorMp().at("K1_0T");
+    ASSERT_TRUE(spike);
+    runTo(1.0);
+    ASSERT_TRUE(spike->getBody()->IsEnabled());  // out from tick 1
+    map()->stopAutoMovingBlock();
+    map()->holdRiskBlock();
+    runTo(1.35);
+    EXPECT_TRUE(spike->getBody()->IsEnabled());
+    runTo(1.45);
+    EXPECT_FALSE(spike->getBody()->IsEnabled());
+    map()->restoreRiskBlock();
+    map()->startAutoMovingBlock();
+    runTo(1.8);
+    EXPECT_FALSE(spike->getBody()->IsEnabled());
+    runTo(1.9);
+    EXPECT_TRUE(spike->getBody()->IsEnabled());
+}
+
+TEST_F(Ticking, PausedLayerStopsTheClockTheTicksAndTheSteps) {
+    build(maptest::contentMap("t_ferry"));
+    tapAt({1.0});
+    runTo(1.1);
+    ASSERT_TRUE(head()->getIsStepMode());
+    const float clock = map()->getMapClock();
+    // The game scene layer pauses itself (the tick runs on it) and then the map layer.
+    replay->getHost()->pause();
+    map()->pause();
+    EXPECT_TRUE(ticksUntil(3.1).empty());
+    EXPECT_FLOAT_EQ(map()->getMapClock(), clock);
+    EXPECT_TRUE(head()->getIsStepMode());
+    replay->getHost()->resume();
+    map()->resume();
+    runTo(3.5);
+    // The step went on where it stopped and landed on the ferry.
+    EXPECT_FALSE(head()->getIsStepMode());
+    EXPECT_NEAR(position(head()).x, 71.5, 0.1);
+    EXPECT_FALSE(map()->getIsHoldLarva());
+    EXPECT_NEAR(map()->getMapClock(), clock + 0.4, FRAME + 1e-3);
+}
+
+// The tutorial: guide mode, the block moves and taps of its script (a move every second from 0.5 s; taps
+// 0.33 s after a move), and the larva reaches the finish on the first pass: the twentieth tap lands the tail
+// on the finish block's underside at 20.83 s and the level completes 0.4 s later.
+TEST_F(Ticking, TutorialReachesTheFinishOnTheFirstPass) {
+    build("m_000.xml", true);
+    const std::vector<double> taps = {0.83,  1.83,  2.83,  4.83,  5.83,  6.83,  7.83,  8.33,  8.83,  9.33,
+                                      12.83, 13.83, 14.83, 16.83, 17.83, 18.83, 19.33, 19.83, 20.33, 20.83};
+    tapAt(taps);
+    for (int m = 0; m < 24; ++m) replay->tickAt(LevelReplay::frameAt(0.5 + m));
+    const LevelReplayResult result = replay->run(LevelReplay::frameAt(24), 60);
+    EXPECT_EQ(result.outcome, LevelOutcome::Won);
+    EXPECT_EQ(result.completeCount, 1);
+    EXPECT_NEAR(result.frame, LevelReplay::frameAt(21.23), 2);
+    EXPECT_EQ(map()->getLarvaMoveCount(), 20);
+    EXPECT_EQ(map()->getLastBlockMoveTime() > 21, true);
+    EXPECT_EQ(tail()->getStepBlock(), map()->getActorMp().at("F0_2"));
+    EXPECT_NEAR(std::fabs(maptest::rotation(tail())), 180, 0.5);
+}
+
+}  // namespace
