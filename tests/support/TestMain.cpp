@@ -1,12 +1,38 @@
-// The main() of every test program: tests run headless, with SDL's dummy video and audio drivers unless the
-// caller names others.
+// The main() of every test program. Tests run headless, with SDL's dummy video and audio drivers unless the
+// caller names others. CTest runs every case as a process of its own and many at once, so each case gets a
+// writable folder of its own below the one the build gives the program: two cases never share a save.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// "--gtest_filter=Suite/Case.Name/param" -> "Suite_Case.Name_param"
+std::string caseFolderFrom(int argc, char** argv) {
+    const char* prefix = "--gtest_filter=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) != 0) continue;
+        std::string name = argv[i] + std::strlen(prefix);
+        for (char& c : name) {
+            bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                         c == '_' || c == '-';
+            if (!plain) c = '_';
+        }
+        return name;
+    }
+    return std::string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* base = std::getenv("XDG_DATA_HOME");
+    std::string folder = caseFolderFrom(argc, argv);
+    if (base && *base && !folder.empty()) setenv("XDG_DATA_HOME", (std::string(base) + "/" + folder).c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
