@@ -109,8 +109,8 @@ void ActorBlockDynamic::moveBlock() {
     const eng::Vec2 target((point.x + cellPosition.x) * cellUnit, (point.y + cellPosition.y) * cellUnit);
     moveAngle = MZMathUtils::getDegree(skin->getPosition(), target);
 
-    // The head-to-tail span the larva will have when the block has carried its leg: the carry rule of
-    // update() pushes the body towards it.
+    // The head-to-tail span the larva will have once the block has carried its leg; update() reads it to
+    // bend the middle out when the ride leaves the larva stretched into a step shape.
     previousLarvaSpan = larvaSpan;
     larvaSpan = eng::Vec2();
     if (MapLayer* map = getMapLayer()) {
@@ -118,7 +118,7 @@ void ActorBlockDynamic::moveBlock() {
         ActorLarvaLegBody* tail = map->getLarvaTail();
         const bool headOn = head && head->getStepBlock() == this;
         const bool tailOn = tail && tail->getStepBlock() == this;
-        if ((headOn || tailOn) && head->getActorSkin() && tail && tail->getActorSkin()) {
+        if ((headOn || tailOn) && head && tail && head->getActorSkin() && tail->getActorSkin()) {
             eng::Vec2 h = map->getSnapGridPoint(head->getActorSkin()->getPosition());
             eng::Vec2 t = map->getSnapGridPoint(tail->getActorSkin()->getPosition());
             const eng::Vec2 d = target - skin->getPosition();
