@@ -34,7 +34,7 @@ using eng::Vec2;
 
 constexpr float PI = 3.1415927f;
 
-class Building : public maptest::ReplayTest {
+class MapBuilding : public maptest::ReplayTest {
 protected:
     void buildEdited(const std::string& path, const LevelReplay::MapEditor& edit) {
         ASSERT_TRUE(replay->build(path, false, edit)) << path;
@@ -76,7 +76,7 @@ struct PrefixCase {
     int32_t mask;
 };
 
-TEST_F(Building, ActorsGetTheirClassAndCollisionFilterByBodyIdentifier) {
+TEST_F(MapBuilding, ActorsGetTheirClassAndCollisionFilterByBodyIdentifier) {
     const std::vector<PrefixCase> cases = {
         {"t_spike", "L01", [](ActorBase* a) { return dynamic_cast<ActorLarvaLegBody*>(a); }, 4, 9},
         {"t_spike", "L08", [](ActorBase* a) { return dynamic_cast<ActorLarvaBody*>(a); }, 4, 9},
@@ -106,7 +106,7 @@ TEST_F(Building, ActorsGetTheirClassAndCollisionFilterByBodyIdentifier) {
     }
 }
 
-TEST_F(Building, LarvaPartsAreNumberedInFileOrderAndSkinsLayered) {
+TEST_F(MapBuilding, LarvaPartsAreNumberedInFileOrderAndSkinsLayered) {
     build(maptest::contentMap("t_row"));
     eng::RefVector<ActorBase>& parts = map()->getLarvaBody();
     ASSERT_EQ(parts.size(), 15u);
@@ -131,7 +131,7 @@ TEST_F(Building, LarvaPartsAreNumberedInFileOrderAndSkinsLayered) {
     EXPECT_FLOAT_EQ(map()->getAreaHeight(), 176);
 }
 
-TEST_F(Building, LarvaJointsKeepTheRestPoseWithinLimitsAroundStraight) {
+TEST_F(MapBuilding, LarvaJointsKeepTheRestPoseWithinLimitsAroundStraight) {
     build(maptest::contentMap("t_row"));
     for (int order = 1; order <= 14; ++order) {
         SCOPED_TRACE(order);
@@ -167,7 +167,7 @@ TEST_F(Building, LarvaJointsKeepTheRestPoseWithinLimitsAroundStraight) {
     EXPECT_EQ(maptest::part(map(), 15)->getJoint(), nullptr);
 }
 
-TEST_F(Building, PartsMadeAtRightAnglesMayTurn45DegreesEitherWayAroundStraight) {
+TEST_F(MapBuilding, PartsMadeAtRightAnglesMayTurn45DegreesEitherWayAroundStraight) {
     buildEdited(maptest::contentMap("t_row"), [](MZMapData* data) {
         data->getDisplayDataVec().pushBack(item("X1", "larvaBody", {300, 150}, 0));
         data->getDisplayDataVec().pushBack(item("X2", "larvaBody", {306.8, 150}, 90));
@@ -183,7 +183,7 @@ TEST_F(Building, PartsMadeAtRightAnglesMayTurn45DegreesEitherWayAroundStraight) 
     EXPECT_EQ(first->getJointOrder(), 16);
 }
 
-TEST_F(Building, BoundsSitOnTheScreenEdgesAndTheDebrisFloorAboveTheFloor) {
+TEST_F(MapBuilding, BoundsSitOnTheScreenEdgesAndTheDebrisFloorAboveTheFloor) {
     build(maptest::contentMap("t_row"));
     const float w = 176, h = 176;
     const float a = (eng::Director::getInstance()->getWinSize().width - w) / 2 + 13;
@@ -217,7 +217,7 @@ TEST_F(Building, BoundsSitOnTheScreenEdgesAndTheDebrisFloorAboveTheFloor) {
     EXPECT_EQ(debrisFloors, 1);
 }
 
-TEST_F(Building, BombCountIsTruncatedAndSpikePhaseRounded) {
+TEST_F(MapBuilding, BombCountIsTruncatedAndSpikePhaseRounded) {
     // The bomb's count comes from the break second cut to an integer: 2.9 gives 2, so the head's landing
     // at 1.3 s starts a count-down that reaches 0 on the third tick (2.6 s) and bursts 0.4 s later.
     buildEdited(maptest::contentMap("t_bomb"), [](MZMapData* data) {
@@ -248,7 +248,7 @@ TEST_F(Building, BombCountIsTruncatedAndSpikePhaseRounded) {
     EXPECT_TRUE(spike->getBody()->IsEnabled());
 }
 
-TEST_F(Building, LaterItemWithTheSameDisplayIDReplacesTheEarlierInTheTable) {
+TEST_F(MapBuilding, LaterItemWithTheSameDisplayIDReplacesTheEarlierInTheTable) {
     buildEdited(maptest::contentMap("t_ferry"), [](MZMapData* data) {
         data->getDisplayDataVec().pushBack(item("M1_0", "blockDynamicA1", {88, 99}));
     });
@@ -260,7 +260,7 @@ TEST_F(Building, LaterItemWithTheSameDisplayIDReplacesTheEarlierInTheTable) {
     EXPECT_NEAR(map()->getDynamicBlockVec().at(0)->getActorSkin()->getPosition().y, 11, 0.01);
 }
 
-TEST_F(Building, PlainBombPrefixAndDebrisPiecesArePlainBlocks) {
+TEST_F(MapBuilding, PlainBombPrefixAndDebrisPiecesArePlainBlocks) {
     buildEdited(maptest::contentMap("t_row"), [](MZMapData* data) {
         // A body whose identifier begins with "blockBomb" but not "blockBombA".
         MZBodyData* odd = MZBodyData::create();
@@ -282,7 +282,7 @@ TEST_F(Building, PlainBombPrefixAndDebrisPiecesArePlainBlocks) {
     EXPECT_FALSE(map()->getDynamicBlockVec().contains(odd));
 }
 
-TEST_F(Building, LaterPassesGetGeneratedDisplayIDs) {
+TEST_F(MapBuilding, LaterPassesGetGeneratedDisplayIDs) {
     build(maptest::contentMap("t_row"));
     // The first pass keeps the file's names; the move sensors took N001 and N002.
     EXPECT_EQ(map()->getSafeDisplayID("S0_0"), "S0_0");
@@ -299,7 +299,7 @@ TEST_F(Building, LaterPassesGetGeneratedDisplayIDs) {
     EXPECT_EQ(map()->getActorMp().at("N004"), made.at(1));
 }
 
-TEST_F(Building, AreaRectangleCoversTheBlocksAndOnlyStaticBlocksRaiseIt) {
+TEST_F(MapBuilding, AreaRectangleCoversTheBlocksAndOnlyStaticBlocksRaiseIt) {
     struct AreaCase {
         std::string map;
         Rect rect;
@@ -323,7 +323,7 @@ TEST_F(Building, AreaRectangleCoversTheBlocksAndOnlyStaticBlocksRaiseIt) {
     }
 }
 
-TEST_F(Building, SnapPutsEachCoordinateOnItsGridSquareCentre) {
+TEST_F(MapBuilding, SnapPutsEachCoordinateOnItsGridSquareCentre) {
     build(maptest::contentMap("t_row"));
     const std::vector<std::pair<Vec2, Vec2>> cases = {
         {{5.5, 5.5}, {5.5, 5.5}},     {{0, 0}, {-5.5, -5.5}},       {{11, 10.9}, {16.5, 5.5}},
@@ -337,7 +337,7 @@ TEST_F(Building, SnapPutsEachCoordinateOnItsGridSquareCentre) {
     }
 }
 
-TEST_F(Building, EndOfTheLevelIsToldOnce) {
+TEST_F(MapBuilding, EndOfTheLevelIsToldOnce) {
     build(maptest::contentMap("t_row"));
     map()->completeLevel(false);
     map()->completeLevel(true);
@@ -347,7 +347,7 @@ TEST_F(Building, EndOfTheLevelIsToldOnce) {
     EXPECT_FALSE(map()->getIsCompletedLevel());
 }
 
-TEST_F(Building, MapsThatCannotBePlayedAreRefused) {
+TEST_F(MapBuilding, MapsThatCannotBePlayedAreRefused) {
     // No larva: the steps, pushes and contact rules all work on its legs.
     EXPECT_FALSE(replay->build(maptest::contentMap("t_row"), false, [](MZMapData* data) {
         eng::RefVector<MZDisplayData>& items = data->getDisplayDataVec();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,13 @@ struct FailCase {
     bool cut;       // a part was cut
 };
 
-class Failing : public maptest::ReplayTest, public ::testing::WithParamInterface<FailCase> {};
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-TEST_P(Failing, LevelFailsOnceAndTheLarvaFalls) {
+class MapFailing : public maptest::ReplayTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(MapFailing, LevelFailsOnceAndTheLarvaFalls) {
     const FailCase& c = GetParam();
     build(c.map, c.guideMode);
     tapAt(c.taps);
@@ -75,7 +80,7 @@ TEST_P(Failing, LevelFailsOnceAndTheLarvaFalls) {
 
 // Block ticks of the content's maps come at 0.6 s, 1.6 s, 2.6 s ...
 INSTANTIATE_TEST_SUITE_P(
-    Ways, Failing,
+    Ways, MapFailing,
     ::testing::Values(
         // Guide mode: the ferry is ticked away (its fourth tick moves it a cell on) just after the head
         // starts to board it; when the step ends 0.3 s later there is no block under the head.
@@ -152,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
-class Falling : public maptest::ReplayTest {};
+class MapFalling : public maptest::ReplayTest {};
 
-TEST_F(Falling, HeadCatchingOnlyATrackWhileTheTickIsStoppedLandsOnNothing) {
+TEST_F(MapFalling, HeadCatchingOnlyATrackWhileTheTickIsStoppedLandsOnNothing) {
     // The block moves into the head's next cell; the tick is stopped (the thunderbolt) at once, so the step
     // is not held back, and the head goes to the track body where no block is yet.
     build(maptest::fixtureMap("f_arrive"));
@@ -173,7 +178,7 @@ TEST_F(Falling, HeadCatchingOnlyATrackWhileTheTickIsStoppedLandsOnNothing) {
     EXPECT_NEAR(map()->getActorMp().at("M2_0")->getActorSkin()->getPosition().x, 44, 0.01);
 }
 
-TEST_F(Falling, BombBurstFliesDebrisAndCutsOneOfTheFourthToTenthParts) {
+TEST_F(MapFalling, BombBurstFliesDebrisAndCutsOneOfTheFourthToTenthParts) {
     build(maptest::contentMap("t_bomb"));
     ActorBase* bomb = map()->getActorMp().at("B1_0");
     ASSERT_TRUE(dynamic_cast<ActorBlockBomb*>(bomb));
@@ -216,7 +221,7 @@ TEST_F(Falling, BombBurstFliesDebrisAndCutsOneOfTheFourthToTenthParts) {
     }
 }
 
-TEST_F(Falling, BombBurstingWithNoLegOnItOnlyThrowsDebris) {
+TEST_F(MapFalling, BombBurstingWithNoLegOnItOnlyThrowsDebris) {
     build(maptest::contentMap("t_bomb"));
     eng::RefPtr<ActorBlockBomb> bomb(dynamic_cast<ActorBlockBomb*>(map()->getActorMp().at("B1_0")));
     ASSERT_TRUE(bomb);
@@ -234,7 +239,7 @@ TEST_F(Falling, BombBurstingWithNoLegOnItOnlyThrowsDebris) {
     EXPECT_EQ(replay->getResult().completeCount, 0);
 }
 
-TEST_F(Falling, SecondDropChangesNothing) {
+TEST_F(MapFalling, SecondDropChangesNothing) {
     build(maptest::contentMap("t_row"));
     runTo(0.5);
     map()->holdLarva();
@@ -249,7 +254,7 @@ TEST_F(Falling, SecondDropChangesNothing) {
     EXPECT_EQ(replay->getResult().reason, "fall");
 }
 
-TEST_F(Falling, FallenPartsLandOnTheFloorAndTheHeadShowsItsKilledLook) {
+TEST_F(MapFalling, FallenPartsLandOnTheFloorAndTheHeadShowsItsKilledLook) {
     build(maptest::contentMap("t_row"));
     runTo(0.5);
     map()->holdLarva();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ constexpr double FRAME = 1.0 / 60;
 // A retried request runs on a once-timer of the map layer, which may fire up to two frames after its time.
 constexpr double RETRY_SLACK = 2 * FRAME + 1e-3;
 
-class Stepping : public maptest::ReplayTest {
+class MapStepping : public maptest::ReplayTest {
 protected:
     // Runs until the first block tick has come and returns its map-clock time.
     float runToFirstTick() {
@@ -36,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(Stepping, HeadClimbsAConcaveCornerBeforeTheNextTopFace) {
+TEST_F(MapStepping, HeadClimbsAConcaveCornerBeforeTheNextTopFace) {
     build(maptest::fixtureMap("f_corner"));
     tapAt({1.0});
     runTo(1.5);
@@ -47,7 +48,7 @@ TEST_F(Stepping, HeadClimbsAConcaveCornerBeforeTheNextTopFace) {
     EXPECT_EQ(head()->getStepBlock(), map()->getActorMp().at("S1_1"));
 }
 
-TEST_F(Stepping, HeadRequestWhileTheLegsStandAtRightAnglesMovesTheTail) {
+TEST_F(MapStepping, HeadRequestWhileTheLegsStandAtRightAnglesMovesTheTail) {
     build(maptest::fixtureMap("f_lift"));
     // The head boards the elevator, which lifts it; the tail climbs the elevator's left face.
     tapAt({1.0, 2.0});
@@ -85,9 +86,13 @@ struct NoShapeCase {
     float drift;  // how far the standing legs may give under the larva's pull, points
 };
 
-class NoShape : public Stepping, public ::testing::WithParamInterface<NoShapeCase> {};
+void PrintTo(const NoShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-TEST_P(NoShape, TailRequestPlaysTheWarningAndMovesNothing) {
+class MapNoShape : public MapStepping, public ::testing::WithParamInterface<NoShapeCase> {};
+
+TEST_P(MapNoShape, TailRequestPlaysTheWarningAndMovesNothing) {
     const NoShapeCase& c = GetParam();
     build(maptest::fixtureMap(c.map));
     tapAt({1.0});
@@ -121,7 +126,7 @@ TEST_P(NoShape, TailRequestPlaysTheWarningAndMovesNothing) {
 // f_warn: the head's elevator moves down and to the right, 8 grid units from the tail. f_stretch: it moves
 // one cell on along the row; the larva stretches from 66 to 110 points between the feet, holds, and is left
 // with a span of 10 that no tail candidate closes.
-INSTANTIATE_TEST_SUITE_P(Maps, NoShape,
+INSTANTIATE_TEST_SUITE_P(Maps, MapNoShape,
                          ::testing::Values(NoShapeCase{"carriedDiagonally", "f_warn", 8, 0.2f},
                                            NoShapeCase{"stretchedAlongTheRow", "f_stretch", 10, 0.6f}),
                          [](const ::testing::TestParamInfo<NoShapeCase>& info) {
@@ -135,9 +140,13 @@ struct GateCase {
     double start;  // when the step starts, seconds after the first tick
 };
 
-class Gate : public Stepping, public ::testing::WithParamInterface<GateCase> {};
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-TEST_P(Gate, StepOntoAFerryStartsInsideTheWindow) {
+class MapGate : public MapStepping, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(MapGate, StepOntoAFerryStartsInsideTheWindow) {
     const GateCase& c = GetParam();
     build(maptest::contentMap("t_ferry"));
     const float tick = runToFirstTick();
@@ -160,7 +169,7 @@ TEST_P(Gate, StepOntoAFerryStartsInsideTheWindow) {
     EXPECT_FALSE(map()->getIsHoldLarva());
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, Gate,
+INSTANTIATE_TEST_SUITE_P(Times, MapGate,
                          ::testing::Values(GateCase{"tooEarlyWaitsFor0_15s", 0.2, 0.35},
                                            GateCase{"tooLateWaitsForTheNextTick", 0.8, 1.35},
                                            GateCase{"insideStartsAtOnce", 0.5, 0.5}),
@@ -168,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Times, Gate,
                              return std::string(info.param.name);
                          });
 
-TEST_F(Stepping, StepBetweenStaticBlocksIsNotGated) {
+TEST_F(MapStepping, StepBetweenStaticBlocksIsNotGated) {
     build(maptest::contentMap("t_row"));
     const float tick = runToFirstTick();
     tapAfter(tick, 0.05);
@@ -177,7 +186,7 @@ TEST_F(Stepping, StepBetweenStaticBlocksIsNotGated) {
     EXPECT_NEAR(map()->getLastMoveTime() - tick, 0.05, FRAME + 1e-3);
 }
 
-TEST_F(Stepping, HeadCatchingOnlyATrackIsGatedUntilTheBlockHasArrived) {
+TEST_F(MapStepping, HeadCatchingOnlyATrackIsGatedUntilTheBlockHasArrived) {
     // The moving block travels into the head's (4, 0) cell on the second tick; its track body is there
     // from the start of the move.
     build(maptest::fixtureMap("f_arrive"));
@@ -203,9 +212,13 @@ struct QueueCase {
     double tailStart;  // when the tail's step began, or 0 when it did not
 };
 
-class Queue : public Stepping, public ::testing::WithParamInterface<QueueCase> {};
+void PrintTo(const QueueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-TEST_P(Queue, RequestsDuringAStep) {
+class MapQueue : public MapStepping, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(MapQueue, RequestsDuringAStep) {
     const QueueCase& c = GetParam();
     build(maptest::contentMap("t_row"));
     tapAt(c.taps);
@@ -219,7 +232,7 @@ TEST_P(Queue, RequestsDuringAStep) {
     EXPECT_FALSE(map()->getIsQueuedMove());
 }
 
-INSTANTIATE_TEST_SUITE_P(Taps, Queue,
+INSTANTIATE_TEST_SUITE_P(Taps, MapQueue,
                          ::testing::Values(QueueCase{"doubleTapIsDropped", {1.0, 1.1}, 1, 0},
                                            // The head's step is done 0.4 s after it began.
                                            QueueCase{"laterTapWaitsForTheStep", {1.0, 1.3}, 2, 1.4},
@@ -228,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Taps, Queue,
                              return std::string(info.param.name);
                          });
 
-TEST_F(Stepping, MoveSensorsAreSeatedOnTheLegsAndReportTheirBlocks) {
+TEST_F(MapStepping, MoveSensorsAreSeatedOnTheLegsAndReportTheirBlocks) {
     build(maptest::contentMap("t_row"));
     ActorMoveSensor* headSensor = map()->getHeadSensor();
     ActorMoveSensor* tailSensor = map()->getTailSensor();
@@ -252,7 +265,7 @@ TEST_F(Stepping, MoveSensorsAreSeatedOnTheLegsAndReportTheirBlocks) {
     EXPECT_TRUE(map()->getIsGameStarted());
 }
 
-TEST_F(Stepping, HeadStepSwitchesTheLarvaToWorldOnlyCollisionForItsDuration) {
+TEST_F(MapStepping, HeadStepSwitchesTheLarvaToWorldOnlyCollisionForItsDuration) {
     build(maptest::contentMap("t_row"));
     auto maskOf = [](ActorBase* actor) {
         return actor->getBody()->GetFixtureList()->GetFilterData().maskBits;
@@ -271,7 +284,7 @@ TEST_F(Stepping, HeadStepSwitchesTheLarvaToWorldOnlyCollisionForItsDuration) {
     EXPECT_EQ(maskOf(middle), CollisionCategory::World | CollisionCategory::Block);
 }
 
-TEST_F(Stepping, RequestsAreIgnoredOnceTheLevelHasEnded) {
+TEST_F(MapStepping, RequestsAreIgnoredOnceTheLevelHasEnded) {
     build(maptest::contentMap("t_row"));
     tapAt({1, 2, 3, 4, 5, 6});
     ASSERT_EQ(replay->run(LevelReplay::frameAt(8)).outcome, LevelOutcome::Won);

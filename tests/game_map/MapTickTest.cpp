@@ -18,7 +18,7 @@ using maptest::position;
 
 constexpr double FRAME = 1.0 / 60;
 
-class Ticking : public maptest::ReplayTest {
+class MapTicking : public maptest::ReplayTest {
 protected:
     // Runs to `seconds`, collecting the map-clock times of the block ticks on the way.
     std::vector<float> ticksUntil(double seconds) {
@@ -36,14 +36,14 @@ protected:
     float ferryX() const { return map()->getActorMp().at("M1_0")->getActorSkin()->getPosition().x; }
 };
 
-TEST_F(Ticking, FirstTickComesAt0_6SecondsThenEverySecondWithItsMoveWindow) {
+TEST_F(MapTicking, FirstTickComesAt0_6SecondsThenEverySecondWithItsMoveWindow) {
     build(maptest::contentMap("t_ferry"));
     const std::vector<float> ticks = ticksUntil(5.0);
     ASSERT_EQ(ticks.size(), 5u);
     for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], 0.6 + i, FRAME + 1e-3) << i;
 }
 
-TEST_F(Ticking, MoveWindowAndMoveModeFollowEachTick) {
+TEST_F(MapTicking, MoveWindowAndMoveModeFollowEachTick) {
     build(maptest::contentMap("t_ferry"));
     auto* ferry = dynamic_cast<ActorBlockDynamic*>(map()->getActorMp().at("M1_0"));
     ASSERT_TRUE(ferry);
@@ -64,7 +64,7 @@ TEST_F(Ticking, MoveWindowAndMoveModeFollowEachTick) {
     EXPECT_NEAR(ferryX(), 88, 0.01);
 }
 
-TEST_F(Ticking, GuideModeLeavesTheTicksToTheScript) {
+TEST_F(MapTicking, GuideModeLeavesTheTicksToTheScript) {
     build(maptest::contentMap("t_ferry"), true);
     EXPECT_TRUE(ticksUntil(5.0).empty());
     EXPECT_NEAR(ferryX(), 44, 0.01);
@@ -77,7 +77,7 @@ TEST_F(Ticking, GuideModeLeavesTheTicksToTheScript) {
     EXPECT_NEAR(map()->getLastBlockMoveTime(), 5.6, FRAME);
 }
 
-TEST_F(Ticking, StoppedTickLetsStepsGoAtOnceAndRestartsOneIntervalLater) {
+TEST_F(MapTicking, StoppedTickLetsStepsGoAtOnceAndRestartsOneIntervalLater) {
     build(maptest::contentMap("t_ferry"));
     runTo(0.65);
     map()->stopAutoMovingBlock();
@@ -98,7 +98,7 @@ TEST_F(Ticking, StoppedTickLetsStepsGoAtOnceAndRestartsOneIntervalLater) {
     EXPECT_NEAR(ticks[1], 5.0, FRAME + 1e-3);
 }
 
-TEST_F(Ticking, WonLevelStopsTheTickForGood) {
+TEST_F(MapTicking, WonLevelStopsTheTickForGood) {
     build(maptest::contentMap("t_row"));
     tapAt({1, 2, 3, 4, 5, 6});
     ASSERT_EQ(replay->run(LevelReplay::frameAt(8)).outcome, LevelOutcome::Won);
@@ -107,7 +107,7 @@ TEST_F(Ticking, WonLevelStopsTheTickForGood) {
     EXPECT_TRUE(ticksUntil(replay->getFrame() / 60.0 + 3).empty());
 }
 
-TEST_F(Ticking, FreezeRetractsExtendedSpikesAndRestoreBringsThemBack) {
+TEST_F(MapTicking, FreezeRetractsExtendedSpikesAndRestoreBringsThemBack) {
     build(maptest::contentMap("t_spike"));
     ActorBase* spike = map()->getActorMp().at("K1_0T");
     ASSERT_TRUE(spike);
@@ -127,7 +127,7 @@ TEST_F(Ticking, FreezeRetractsExtendedSpikesAndRestoreBringsThemBack) {
     EXPECT_TRUE(spike->getBody()->IsEnabled());
 }
 
-TEST_F(Ticking, PausedLayerStopsTheClockTheTicksAndTheSteps) {
+TEST_F(MapTicking, PausedLayerStopsTheClockTheTicksAndTheSteps) {
     build(maptest::contentMap("t_ferry"));
     tapAt({1.0});
     runTo(1.1);
@@ -152,7 +152,7 @@ TEST_F(Ticking, PausedLayerStopsTheClockTheTicksAndTheSteps) {
 // The tutorial: guide mode, the block moves and taps of its script (a move every second from 0.5 s; taps
 // 0.33 s after a move), and the larva reaches the finish on the first pass: the twentieth tap lands the tail
 // on the finish block's underside at 20.83 s and the level completes 0.4 s later.
-TEST_F(Ticking, TutorialReachesTheFinishOnTheFirstPass) {
+TEST_F(MapTicking, TutorialReachesTheFinishOnTheFirstPass) {
     build("m_000.xml", true);
     const std::vector<double> taps = {0.83,  1.83,  2.83,  4.83,  5.83,  6.83,  7.83,  8.33,  8.83,  9.33,
                                       12.83, 13.83, 14.83, 16.83, 17.83, 18.83, 19.33, 19.83, 20.33, 20.83};

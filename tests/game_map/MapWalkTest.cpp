@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,9 +42,13 @@ struct WalkCase {
     int faceOnTheWay;  // a leg rotation the walk must pass through
 };
 
-class WalkTest : public maptest::ReplayTest, public ::testing::WithParamInterface<WalkCase> {};
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-TEST_P(WalkTest, ReachesTheFinishAlongTheContourAndCompletesOnce) {
+class MapWalkRoute : public maptest::ReplayTest, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(MapWalkRoute, ReachesTheFinishAlongTheContourAndCompletesOnce) {
     const WalkCase& c = GetParam();
     build(maptest::contentMap(c.map));
     const std::vector<double> taps = everySecond(c.taps);
@@ -87,7 +92,7 @@ TEST_P(WalkTest, ReachesTheFinishAlongTheContourAndCompletesOnce) {
 // Blocks are 33-point boxes in 44-point cells; a leg stands 5.5 points off its face, the tail 22 points
 // behind the head.
 INSTANTIATE_TEST_SUITE_P(
-    Maps, WalkTest,
+    Maps, MapWalkRoute,
     ::testing::Values(
         WalkCase{"row", "t_row", 6, {71.5, 49.5}, {159.5, 49.5}, {137.5, 49.5}, 0, 0},
         WalkCase{"stepUp", "t_stepUp", 8, {71.5, 49.5}, {159.5, 93.5}, {137.5, 93.5}, 0, -90},
@@ -96,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"mirroredWalkingLeft", "t_mirror", 6, {93.5, 49.5}, {5.5, 49.5}, {27.5, 49.5}, 0, 0}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
-class Walking : public maptest::ReplayTest {};
+class MapWalking : public maptest::ReplayTest {};
 
-TEST_F(Walking, RowIsWalkedCellByCell) {
+TEST_F(MapWalking, RowIsWalkedCellByCell) {
     build(maptest::contentMap("t_row"));
     tapAt(everySecond(6));
     for (int k = 1; k <= 6; ++k) {
@@ -114,7 +119,7 @@ TEST_F(Walking, RowIsWalkedCellByCell) {
     }
 }
 
-TEST_F(Walking, TwoHundredStepsRoundALoneBlockNeitherTearNorDropIt) {
+TEST_F(MapWalking, TwoHundredStepsRoundALoneBlockNeitherTearNorDropIt) {
     build(maptest::contentMap("t_lone"));
     const Vec2 startHead = position(head());
     const Vec2 startTail = position(tail());
@@ -157,9 +162,13 @@ struct SolutionCase {
     LevelOutcome outcome;
 };
 
-class SolutionTest : public maptest::ReplayTest, public ::testing::WithParamInterface<SolutionCase> {};
+void PrintTo(const SolutionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-TEST_P(SolutionTest, EndsAsRecorded) {
+class MapSolution : public maptest::ReplayTest, public ::testing::WithParamInterface<SolutionCase> {};
+
+TEST_P(MapSolution, EndsAsRecorded) {
     const SolutionCase& c = GetParam();
     build(maptest::contentMap(c.map));
     tapAt(c.taps);
@@ -169,7 +178,7 @@ TEST_P(SolutionTest, EndsAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ContentMaps, SolutionTest,
+    ContentMaps, MapSolution,
     ::testing::Values(
         SolutionCase{"ferryRide", "t_ferry", {1.0, 2.0, 4.0, 5.0}, LevelOutcome::Won},
         SolutionCase{"bombCross", "t_bomb", {1, 2, 3, 4, 5, 6}, LevelOutcome::Won},
