@@ -43,6 +43,12 @@ b2Body* trackBodyNear(MapLayer* map, eng::Vec2 at) {
     return nullptr;
 }
 
+// Whether the actor's skin shows the image file (the texture cache holds one texture per file; unused ones
+// may be purged, so the texture is looked up when asked).
+bool shows(ActorBase* actor, const std::string& file) {
+    return actor->getActorSkin()->getTexture() == eng::TextureCache::getInstance()->addImage(file);
+}
+
 int bodyCount(MapLayer* map) {
     int n = 0;
     for (b2Body* b = map->getWorld()->GetBodyList(); b; b = b->GetNext()) ++n;
@@ -179,20 +185,18 @@ TEST_F(BlockTest, DestroyTakesTheTrackBodyAlong) {
 
 TEST_F(BlockTest, TheFrozenLookShowsTheStaticImageAndKeepsTheMove) {
     ASSERT_TRUE(build(ferryLevel("1,0")));
-    eng::TextureCache* textures = eng::TextureCache::getInstance();
-    eng::Texture* dynamicImage = moving()->getActorSkin()->getTexture();
+    EXPECT_TRUE(shows(moving(), "game_blockDynamicA1.png"));
     moving()->moveBlock();
     moving()->holdBlock();
-    EXPECT_EQ(moving()->getActorSkin()->getTexture(), textures->addImage("game_blockStaticA1.png"));
+    EXPECT_TRUE(shows(moving(), "game_blockStaticA1.png"));
     seconds(0.5f);
     EXPECT_FLOAT_EQ(cellsMoved(moving()).x, 1) << "freezing the look does not stop a move";
     moving()->restoreBlock();
-    EXPECT_EQ(moving()->getActorSkin()->getTexture(), dynamicImage);
+    EXPECT_TRUE(shows(moving(), "game_blockDynamicA1.png"));
 
     ActorBlock* plain = actorAs<ActorBlock>("A");
-    eng::Texture* plainImage = plain->getActorSkin()->getTexture();
     plain->holdBlock();
-    EXPECT_EQ(plain->getActorSkin()->getTexture(), plainImage);
+    EXPECT_TRUE(shows(plain, "game_blockStaticA1.png"));
 }
 
 }  // namespace

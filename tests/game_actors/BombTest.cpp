@@ -108,13 +108,12 @@ TEST_F(BombTest, WithoutACountItNeverCountsOrBursts) {
 
 TEST_F(BombTest, TheFrozenLookHidesTheCount) {
     ASSERT_TRUE(build(LevelSketch().block("A", 0, 1).bomb("B", 2, 1, 4).larva(0, 1)));
-    eng::Texture* own = bomb()->getActorSkin()->getTexture();
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
     bomb()->holdBlock();
-    EXPECT_EQ(bomb()->getActorSkin()->getTexture(),
-              eng::TextureCache::getInstance()->addImage("game_blockStaticA1.png"));
+    EXPECT_EQ(bomb()->getActorSkin()->getTexture(), textures->addImage("game_blockStaticA1.png"));
     EXPECT_FALSE(countFont(bomb())->isVisible());
     bomb()->restoreBlock();
-    EXPECT_EQ(bomb()->getActorSkin()->getTexture(), own);
+    EXPECT_EQ(bomb()->getActorSkin()->getTexture(), textures->addImage("game_blockBombA1.png"));
     EXPECT_TRUE(countFont(bomb())->isVisible());
     EXPECT_EQ(countShown(bomb()), "4");
 }
