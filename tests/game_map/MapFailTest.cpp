@@ -221,6 +221,35 @@ TEST_F(MapFalling, BombBurstFliesDebrisAndCutsOneOfTheFourthToTenthParts) {
     }
 }
 
+TEST_F(MapFalling, ReplayWithTheSameInputsRepeatsExactly) {
+    // The fall and the burst draw random numbers; a replay seeds them, so the same taps give the same run.
+    struct Run {
+        LevelReplayResult result;
+        int cutOrder = 0;
+        Vec2 head;
+    };
+    auto play = [this]() {
+        fresh();
+        build(maptest::contentMap("t_bomb"));
+        tapAt({1.0, 3.0, 5.0});
+        Run run;
+        run.result = replay->run(LevelReplay::frameAt(8), 60);
+        for (ActorBase* actor : map()->getLarvaBody()) {
+            if (dynamic_cast<ActorLarvaBody*>(actor)->getIsCuttingBody())
+                run.cutOrder = actor->getJointOrder();
+        }
+        run.head = head()->getActorSkin()->getPosition();
+        return run;
+    };
+    const Run first = play();
+    const Run second = play();
+    EXPECT_EQ(first.result.reason, "bomb");
+    EXPECT_EQ(second.result.frame, first.result.frame);
+    EXPECT_EQ(second.cutOrder, first.cutOrder);
+    EXPECT_FLOAT_EQ(second.head.x, first.head.x);
+    EXPECT_FLOAT_EQ(second.head.y, first.head.y);
+}
+
 TEST_F(MapFalling, BombBurstingWithNoLegOnItOnlyThrowsDebris) {
     build(maptest::contentMap("t_bomb"));
     eng::RefPtr<ActorBlockBomb> bomb(dynamic_cast<ActorBlockBomb*>(map()->getActorMp().at("B1_0")));

@@ -154,6 +154,27 @@ TEST_F(MapWalking, TwoHundredStepsRoundALoneBlockNeitherTearNorDropIt) {
     EXPECT_EQ(replay->getResult().completeCount, 0);
 }
 
+TEST_F(MapWalking, LarvaLeftStandingForAMinuteStaysOnItsBlock) {
+    build(maptest::contentMap("t_row"));
+    const Vec2 startHead = position(head());
+    const Vec2 startTail = position(tail());
+    float stretch = 0;
+    while (replay->getFrame() < LevelReplay::frameAt(60)) {
+        replay->step();
+        stretch = std::max(stretch, maptest::innerStretch(map()));
+    }
+    EXPECT_NEAR(position(head()).x, startHead.x, 0.1);
+    EXPECT_NEAR(position(head()).y, startHead.y, 0.1);
+    EXPECT_NEAR(position(tail()).x, startTail.x, 0.1);
+    EXPECT_NEAR(position(tail()).y, startTail.y, 0.1);
+    // The chain keeps its arch: the middle part stays well above the block (its rest height is 43.7 pt over
+    // the top face, which is at 44).
+    EXPECT_GT(maptest::part(map(), 8)->getActorSkin()->getPosition().y, 44 + 35);
+    EXPECT_LT(stretch, WALK_STRETCH_LIMIT);
+    EXPECT_FALSE(map()->getIsHoldLarva());
+    EXPECT_EQ(replay->getResult().completeCount, 0);
+}
+
 // Every recorded solution of the content's test maps and of the tutorial's map ends as its source says.
 struct SolutionCase {
     const char* name;
