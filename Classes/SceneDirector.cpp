@@ -110,8 +110,10 @@ eng::Scene* SceneDirector::getTransitionScene(MZScene* scene) {
 }
 
 void SceneDirector::changeScene(const std::string& key) {
-    if (key == GAME_SCENE) AppData::getInstance()->loadMapData();
-    MZSceneDirector::changeScene(key);
+    // A copy: callers pass the director's own previous key, which the change itself overwrites.
+    const std::string target = key;
+    if (target == GAME_SCENE) AppData::getInstance()->loadMapData();
+    MZSceneDirector::changeScene(target);
 }
 
 void SceneDirector::backScene() {

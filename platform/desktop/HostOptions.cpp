@@ -64,6 +64,14 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 error = "--resources wants a folder";
                 return false;
             }
+        } else if (arg == "--alert-answer") {
+            if (!value(text)) return false;
+            const std::optional<AlertAnswer> answer = parseAlertAnswer(text);
+            if (!answer) {
+                error = "--alert-answer wants positive, negative or other, not \"" + text + "\"";
+                return false;
+            }
+            options.alertAnswer = *answer;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return false;
@@ -84,11 +92,14 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 std::string hostUsage(const std::string& program) {
     return "usage: " + program +
            " [--size WxH] [--resources DIR] [--frames N] [--headless --frames N [--save-frame out.png]]\n"
+           "       [--alert-answer positive|negative|other]\n"
            "  --size WxH           frame size in pixels (default 1136x640)\n"
            "  --headless           run without a window and without sound\n"
            "  --frames N           run N frames, then end (required with --headless)\n"
            "  --save-frame FILE    write the last frame as a PNG (with --headless)\n"
-           "  --resources DIR      resource root (default: the folder of the program)\n";
+           "  --resources DIR      resource root (default: the folder of the program)\n"
+           "  --alert-answer A     button pressed on alerts when headless: positive (default), negative,\n"
+           "                       other\n";
 }
 
 }  // namespace desktop

@@ -5,9 +5,13 @@
 //   --frames N            run N frames, then end (required when headless)
 //   --save-frame FILE     write the last frame as a PNG (headless only)
 //   --resources DIR       resource root (default: the folder of the binary)
+//   --alert-answer A      the button headless runs press on native alerts: positive (default), negative
+//                         or other
 //   --help                print the usage
 #include <string>
 #include <vector>
+
+#include "platform/desktop/services/AlertAnswer.h"
 
 namespace desktop {
 
@@ -18,6 +22,7 @@ struct HostOptions {
     int frames = 0;  // 0: until the window closes or the game ends
     std::string saveFrame;
     std::string resources;
+    AlertAnswer alertAnswer = AlertAnswer::Positive;
     bool help = false;
 };
 

@@ -1,12 +1,22 @@
-// The desktop program: reads the command line and runs the application in a window or headless.
+// The desktop program: reads the command line, installs the desktop's platform side and runs the game in a
+// window or headless.
+#include "ApplicationHost.h"
 #include "engine/core/Log.h"
 #include "platform/desktop/Host.h"
-#include "platform/desktop/SampleApp.h"
+#include "platform/desktop/services/DesktopPlatform.h"
 
 int main(int argc, char** argv) {
-    eng::platformLog(eng::LogLevel::Debug, "main", "wrimble %s starting", WRIMBLE_VERSION);
+    eng::platformLog(eng::LogLevel::Debug, "main", "main: wrimble %s starts its application host",
+                     WRIMBLE_VERSION);
     desktop::HostOptions options;
     if (const int status = desktop::readCommandLine(argc, argv, options); status >= 0) return status;
-    desktop::SampleApp app;
+
+    desktop::PlatformOptions services;
+    services.window = !options.headless;
+    services.alertAnswer = options.alertAnswer;
+    desktop::DesktopPlatform platform(services);
+    platform.install();
+
+    ApplicationHost app;
     return desktop::runHost(options, app);
 }

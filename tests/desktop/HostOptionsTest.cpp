@@ -37,6 +37,24 @@ TEST(HostOptionsTest, GoodCommandLines) {
     }
 }
 
+TEST(HostOptionsTest, TheAlertAnswerIsPositiveUnlessTold) {
+    const struct {
+        std::vector<std::string> args;
+        desktop::AlertAnswer answer;
+    } cases[] = {
+        {{}, desktop::AlertAnswer::Positive},
+        {{"--alert-answer", "positive"}, desktop::AlertAnswer::Positive},
+        {{"--alert-answer", "negative"}, desktop::AlertAnswer::Negative},
+        {{"--headless", "--frames", "3", "--alert-answer", "other"}, desktop::AlertAnswer::Other},
+    };
+    for (const auto& c : cases) {
+        HostOptions options;
+        std::string error;
+        ASSERT_TRUE(parseHostOptions(c.args, options, error)) << error;
+        EXPECT_EQ(options.alertAnswer, c.answer);
+    }
+}
+
 TEST(HostOptionsTest, BadCommandLinesSayWhatIsWrong) {
     const struct {
         std::vector<std::string> args;
@@ -57,6 +75,9 @@ TEST(HostOptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--frames", "3", "--save-frame", ""}, "a file name"},
         {{"--resources", ""}, "a folder"},
         {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
+        {{"--alert-answer"}, "--alert-answer needs a value"},
+        {{"--alert-answer", "Positive"}, "positive, negative or other, not \"Positive\""},
+        {{"--alert-answer", ""}, "positive, negative or other"},
         {{"480x320"}, "unknown argument"},
     };
     for (const auto& c : cases) {

@@ -40,14 +40,16 @@ protected:
     }
 };
 
-TEST_F(HostRunTest, AHeadlessRunSavesAFrameOfTheFrameSize) {
+// 400 frames take the game through the intro and the start sequence to the main menu: its turquoise fills
+// the frame's corners and the title stands in the middle.
+TEST_F(HostRunTest, AHeadlessRunShowsTheMainMenuInAFrameOfTheFrameSize) {
     const struct {
         std::vector<std::string> size;
         int width, height;
     } cases[] = {{{}, 1136, 640}, {{"--size", "480x320"}, 480, 320}, {{"--size", "1024x768"}, 1024, 768}};
     for (const auto& c : cases) {
         const fs::path png = scratch() / ("frame" + std::to_string(c.width) + ".png");
-        std::vector<std::string> args = {"--headless", "--frames", "10", "--save-frame", png.string()};
+        std::vector<std::string> args = {"--headless", "--frames", "400", "--save-frame", png.string()};
         args.insert(args.end(), c.size.begin(), c.size.end());
         const RunResult result = run(args);
         ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -55,7 +57,6 @@ TEST_F(HostRunTest, AHeadlessRunSavesAFrameOfTheFrameSize) {
         ASSERT_TRUE(frame.loadFile(png.string())) << result.output;
         EXPECT_EQ(frame.getWidth(), c.width);
         EXPECT_EQ(frame.getHeight(), c.height);
-        // The sample's colour layer fills the frame; its sprites move through the middle.
         for (const auto& [x, y] : {std::pair{1, 1}, std::pair{c.width - 2, c.height - 2}}) {
             const eng::Color4B pixel = frame.getPixel(x, y);
             EXPECT_EQ(pixel.r, 87) << x << "," << y;
@@ -63,11 +64,20 @@ TEST_F(HostRunTest, AHeadlessRunSavesAFrameOfTheFrameSize) {
             EXPECT_EQ(pixel.b, 201) << x << "," << y;
             EXPECT_EQ(pixel.a, 255) << x << "," << y;
         }
+        // The title: a band across the middle where most pixels are not the background.
+        int title = 0, probed = 0;
+        for (int x = c.width * 3 / 10; x < c.width * 7 / 10; x += 4) {
+            const eng::Color4B pixel = frame.getPixel(x, c.height * 47 / 100);
+            ++probed;
+            if (pixel.r != 87 || pixel.g != 213 || pixel.b != 201) ++title;
+        }
+        EXPECT_GT(title, probed / 3) << c.width << "x" << c.height;
+        EXPECT_NE(result.output.find("skin app_skin/"), std::string::npos) << result.output;
     }
 }
 
 // Headless frames are exactly 1/60 s each: the same number of frames gives the same picture, and the
-// sample's sprites have moved after more of them.
+// main menu's title has moved after more of them.
 TEST_F(HostRunTest, HeadlessRunsRepeatAndTimeMovesOn) {
     auto frameAfter = [](int frames, const std::string& name) {
         const fs::path png = scratch() / name;
@@ -78,9 +88,9 @@ TEST_F(HostRunTest, HeadlessRunsRepeatAndTimeMovesOn) {
         EXPECT_TRUE(image.loadFile(png.string())) << result.output;
         return std::vector<uint8_t>(image.getData(), image.getData() + image.getDataSize());
     };
-    const std::vector<uint8_t> first = frameAfter(20, "a.png");
-    const std::vector<uint8_t> again = frameAfter(20, "b.png");
-    const std::vector<uint8_t> later = frameAfter(50, "c.png");
+    const std::vector<uint8_t> first = frameAfter(200, "a.png");
+    const std::vector<uint8_t> again = frameAfter(200, "b.png");
+    const std::vector<uint8_t> later = frameAfter(230, "c.png");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again);
     EXPECT_NE(first, later);
@@ -102,6 +112,7 @@ TEST_F(HostRunTest, BadCommandLinesExitWithTwoAndSayWhy) {
         {{"--headless"}, "--headless needs --frames N"},
         {{"--bogus"}, "unknown argument \"--bogus\""},
         {{"--resources", (scratch() / "no_such_folder").string()}, "no folder"},
+        {{"--alert-answer", "maybe"}, "--alert-answer wants positive, negative or other"},
     };
     for (const auto& c : cases) {
         const RunResult result = run(c.args);

@@ -1,0 +1,41 @@
+#pragma once
+// The device's own services on the desktop: vibration (a log line), the build version, the document
+// folder, and sharing: the shared picture and text are kept in the writable path's "shares" folder
+// ("share_001.png" with "share_001.txt", numbered on) and announced in the log.
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+class DeviceServices {
+public:
+    /// Folder of the kept shares, inside the writable path.
+    static constexpr const char* SHARE_FOLDER = "shares";
+
+    /// One share as it was kept.
+    struct Share {
+        std::string text;
+        std::string image;      // the path the game gave
+        std::string keptImage;  // the kept copy; "" when the picture could not be read
+        std::string keptText;   // the kept text file; "" when it could not be written
+    };
+
+    DeviceServices() = default;
+
+    /// One vibration: a log line.
+    void vibrate();
+    int getVibrationCount() const { return vibrations_; }
+    /// The build's version.
+    std::string getBuildVersion() const;
+    /// The writable path.
+    std::string getAppDocumentPath() const;
+    /// Keeps the picture (a bare name is looked for in the writable path) and the text.
+    void sharePost(const std::string& text, const std::string& imagePath);
+    const std::vector<Share>& getShares() const { return shares_; }
+
+private:
+    int vibrations_ = 0;
+    std::vector<Share> shares_;
+};
+
+}  // namespace desktop
