@@ -85,6 +85,10 @@ struct TrackCase {
     std::vector<eng::Vec2> cells;  // where the block stands after each tick
 };
 
+std::ostream& operator<<(std::ostream& out, const TrackCase& c) {
+    return out << '"' << c.text << '"';
+}
+
 class TrackTest : public BlockTest, public ::testing::WithParamInterface<TrackCase> {};
 
 TEST_P(TrackTest, WalksItsPointsInOrderAndCycles) {

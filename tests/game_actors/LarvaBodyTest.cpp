@@ -71,6 +71,10 @@ struct TearCase {
     bool cuts;
 };
 
+std::ostream& operator<<(std::ostream& out, const TearCase& c) {
+    return out << "order " << c.order << ", " << c.points << " pt, length " << c.length;
+}
+
 class TearTest : public LarvaBodyTest, public ::testing::WithParamInterface<TearCase> {};
 
 TEST_P(TearTest, TearsByJointOrderStretchAndLength) {
@@ -127,6 +131,10 @@ struct KillCase {
     bool blockMoveTime;
     bool drops;
 };
+
+std::ostream& operator<<(std::ostream& out, const KillCase& c) {
+    return out << "order " << c.order << (c.blockMoveTime ? " while blocks move" : " at rest");
+}
 
 class KillDropTest : public LarvaBodyTest, public ::testing::WithParamInterface<KillCase> {};
 
@@ -202,6 +210,10 @@ struct PoolCase {
     float degrees;  // head body angle, counter-clockwise
     bool mirrored;
 };
+
+std::ostream& operator<<(std::ostream& out, const PoolCase& c) {
+    return out << c.degrees << " degrees";
+}
 
 class PoolTest : public LarvaBodyTest, public ::testing::WithParamInterface<PoolCase> {};
 

@@ -182,6 +182,10 @@ struct MoveModeCase {
     bool lands;
 };
 
+std::ostream& operator<<(std::ostream& out, const MoveModeCase& c) {
+    return out << "tick on frame " << c.tickFrame;
+}
+
 class MoveModeLandingTest : public LegStepTest, public ::testing::WithParamInterface<MoveModeCase> {};
 
 TEST_P(MoveModeLandingTest, ALegCannotLandOnABlockThatHasJustStartedAMove) {

@@ -203,9 +203,12 @@ TEST_P(RideTest, ABlockUnderBothLegsCarriesTheLarvaIntact) {
 }
 
 // Along the larva, and up and down along its normal (the carried velocity is turned onto the move).
-INSTANTIATE_TEST_SUITE_P(Moves, RideTest,
-                         ::testing::Values(eng::Vec2(1, 0), eng::Vec2(-1, 0), eng::Vec2(0, 1),
-                                           eng::Vec2(0, -1)));
+INSTANTIATE_TEST_SUITE_P(
+    Moves, RideTest, ::testing::Values(eng::Vec2(1, 0), eng::Vec2(-1, 0), eng::Vec2(0, 1), eng::Vec2(0, -1)),
+    [](const ::testing::TestParamInfo<eng::Vec2>& info) {
+        const eng::Vec2 v = info.param;
+        return std::string(v.x > 0 ? "Right" : v.x < 0 ? "Left" : v.y > 0 ? "Up" : "Down");
+    });
 
 TEST_F(WalkTest, AnElevatorLiftsTheHeadAndTheTailFollowsWithALongStep) {
     // W, up and to the right of A, dwells on the ticks at 0.6 and 1.6 s and lifts one cell at 2.6 s.
