@@ -384,7 +384,7 @@ TEST_F(LevelLayerTest, TappingAnotherBubbleMovesTheSelectionThere) {
     EXPECT_EQ(layer->getSelectedLevel(), 41);
     hidden->setVisible(true);
     layer->checkLevelClick(bubbleSpot(layer, 60));  // shown, the same spot is its tap
-    stepSeconds(1.5f);  // 19 levels: 1.29 s
+    stepSeconds(1.5f);                              // 19 levels: 1.29 s
     EXPECT_EQ(layer->getSelectedLevel(), 60);
 }
 
