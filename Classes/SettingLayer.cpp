@@ -8,7 +8,6 @@
 #include "SettingData.h"
 #include "ThemeData.h"
 #include "engine/app/Director.h"
-#include "engine/core/RefPtr.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/sprite/LayerColor.h"
@@ -184,13 +183,13 @@ void SettingLayer::listenerSettingMenu(eng::Ref* sender) {
             updateMenuSkin();
             break;
         case TagSync: {
-            // The answer may come after the scene has changed: the callback holds the layer.
-            eng::RefPtr<SettingLayer> self(this);
+            // The answer may come after the scene has changed, so the callback keeps no hold on the layer.
+            const std::string serviceName = gameServiceName;
             MZSystemUtils::showAlert(
                 "Restore game progress",
-                format("Do you want to restore your progress to the %s's ranking?", gameServiceName), "No",
-                "Yes", [self](MZAlertReturn answer) {
-                    if (answer == MZAlertReturn::Positive) self->restoreGameProgress();
+                format("Do you want to restore your progress to the %s's ranking?", serviceName), "No", "Yes",
+                [serviceName](MZAlertReturn answer) {
+                    if (answer == MZAlertReturn::Positive) restoreFromLeaderboard(serviceName);
                 });
             break;
         }
@@ -217,8 +216,11 @@ void SettingLayer::listenerSettingMenu(eng::Ref* sender) {
 }
 
 void SettingLayer::restoreGameProgress() {
+    restoreFromLeaderboard(gameServiceName);
+}
+
+void SettingLayer::restoreFromLeaderboard(const std::string& serviceName) {
     SceneDirector::getInstance()->showProcessing();
-    const std::string serviceName = gameServiceName;
     MZGameService::getInstance()->loadScore(
         [serviceName](int32_t score) {
             applyLoadedScore(score, serviceName);

@@ -79,6 +79,9 @@ protected:
     friend T* eng::createAutoreleased(Args&&... args);
 
 private:
+    /// The restore itself: the busy overlay, the score load and, when the score comes, the rebuild; it
+    /// needs nothing of the layer but the service's name, so it may finish after the layer has gone.
+    static void restoreFromLeaderboard(const std::string& serviceName);
     /// Rebuilds the current theme's progress from the loaded score `score`.
     static void applyLoadedScore(int32_t score, const std::string& serviceName);
 
