@@ -5,8 +5,11 @@
 
 #include "AppData.h"
 #include "IntroLayer.h"
+#include "LevelLayer.h"
 #include "MainLayer.h"
+#include "PopupLifeWarning.h"
 #include "SettingData.h"
+#include "SettingLayer.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/app/TransitionFade.h"
@@ -97,9 +100,9 @@ bool SceneDirector::init() {
     setPopupBgColor(POPUP_BG_COLOR);
     addSceneMethod(&IntroLayer::createScene, INTRO_SCENE);
     addSceneMethod(&MainLayer::createScene, MAIN_SCENE);
-    // Each scene below is registered here once its layer exists:
-    // addSceneMethod(&SettingLayer::createScene, SETTING_SCENE);
-    // addSceneMethod(&LevelLayer::createScene, LEVEL_SCENE);
+    addSceneMethod(&SettingLayer::createScene, SETTING_SCENE);
+    addSceneMethod(&LevelLayer::createScene, LEVEL_SCENE);
+    // The game scene is registered here once its layer exists:
     // addSceneMethod(&GameLayer::createScene, GAME_SCENE);
     return true;
 }
@@ -146,7 +149,7 @@ void SceneDirector::backScene() {
             if (mainLayer) mainLayer->pause();
             changeScene(getPrevSceneKey());
         } else if (data->getSettingData() && data->getSettingData()->getIsPlayingGame()) {
-            // The life warning popup goes here: showPopupTween(PopupLifeWarning::create());
+            if (PopupLifeWarning* warning = PopupLifeWarning::create()) showPopupTween(warning);
             if (mainLayer) mainLayer->setIsEnabledBackScene(true);
         } else {
             if (data->getIsPlayedGameSuccess()) data->setIsSldeNextLevel(true);

@@ -186,6 +186,7 @@ TEST_F(MainMenuTest, OnTheFirstPlayATapOpensTheTutorialWhenItIsATap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runToTouchableMainMenu();
+        director()->addSceneMethod(nullptr, SceneDirector::GAME_SCENE);  // as long as it is missing
         ASSERT_EQ(AppData::getInstance()->getCurrentThemeData()->getEnableLevel(), 1);
         wtest::LogCapture log;
         c.gesture(harness);
@@ -213,20 +214,35 @@ TEST_F(MainMenuTest, LaterATapOpensTheLevelSelectionAtTheHighestLevel) {
         SCOPED_TRACE(level);
         runToTouchableMainMenu();
         setEnableLevel(level);
-        wtest::LogCapture log;
         tap({W / 2, H / 2}, {W / 2, H / 2});
         EXPECT_EQ(AppData::getInstance()->getCurrentLevel(), level);
         EXPECT_FALSE(AppData::getInstance()->getIsPlayGuideMode());
-        EXPECT_TRUE(log.contains("no scene registered under \"LevelScene\""));
-        step(framesFor(0.5f));
-        EXPECT_EQ(sceneKey(), SceneDirector::MAIN_SCENE);  // nothing changed, nothing broke
+        ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+        EXPECT_EQ(director()->getPrevSceneKey(), SceneDirector::MAIN_SCENE);
 
-        // Once the level selection is registered, the same tap opens it.
-        director()->addSceneMethod(&standInScene, SceneDirector::LEVEL_SCENE);
-        tap({W / 2, H / 2}, {W / 2, H / 2});
-        EXPECT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+        // Its back key returns to the main menu.
+        step(2);
+        backKey();
+        EXPECT_TRUE(stepUntilShown(SceneDirector::MAIN_SCENE));
         restart();
     }
+}
+
+TEST_F(MainMenuTest, AMissingLevelSelectionIsLoggedAndChangesNothing) {
+    runToTouchableMainMenu();
+    setEnableLevel(5);
+    director()->addSceneMethod(nullptr, SceneDirector::LEVEL_SCENE);
+    wtest::LogCapture log;
+    tap({W / 2, H / 2}, {W / 2, H / 2});
+    EXPECT_EQ(AppData::getInstance()->getCurrentLevel(), 5);
+    EXPECT_TRUE(log.contains("no scene registered under \"LevelScene\""));
+    step(framesFor(0.5f));
+    EXPECT_EQ(sceneKey(), SceneDirector::MAIN_SCENE);
+
+    // The menu goes on taking taps; once the scene is there, the same tap opens it.
+    director()->addSceneMethod(&standInScene, SceneDirector::LEVEL_SCENE);
+    tap({W / 2, H / 2}, {W / 2, H / 2});
+    EXPECT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
 }
 
 TEST_F(MainMenuTest, WithTheTutorialRegisteredTheFirstTapOpensIt) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "PopupLifeWarning.h"
 #include "ShellTestSupport.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/TransitionFade.h"
@@ -121,11 +122,11 @@ TEST_F(SceneDirectorTest, AKeyWithoutABuilderChangesNothing) {
     runToMainMenu();
     wtest::LogCapture log;
     MZScene* before = scene();
-    director()->changeScene(SceneDirector::SETTING_SCENE);
+    director()->changeScene("NoSuchScene");
     step(framesFor(0.5f));
     EXPECT_EQ(scene(), before);
     EXPECT_EQ(sceneKey(), SceneDirector::MAIN_SCENE);
-    EXPECT_TRUE(log.contains("no scene registered under \"SettingScene\""));
+    EXPECT_TRUE(log.contains("no scene registered under \"NoSuchScene\""));
 }
 
 TEST_F(SceneDirectorTest, TheGameSceneReadsTheCurrentLevelsMapEveryTime) {
@@ -222,20 +223,32 @@ TEST_F(SceneDirectorTest, TheBackKeyFollowsTheRulesOfEachScene) {
     }
 }
 
-TEST_F(SceneDirectorTest, TheBackKeyDuringARunningLevelStaysAndArmsAgain) {
+TEST_F(SceneDirectorTest, TheBackKeyDuringARunningLevelWarnsAboutTheLife) {
     runToMainMenu();
     registerStandIns();
     open(SceneDirector::LEVEL_SCENE);
     open(SceneDirector::GAME_SCENE);
     AppData::getInstance()->getSettingData()->setIsPlayingGame(true);
     MZScene* game = scene();
-    for (int press = 0; press < 2; ++press) {
-        backKey();
-        step(framesFor(0.6f));
-        EXPECT_EQ(scene(), game);
-        EXPECT_EQ(sceneKey(), SceneDirector::GAME_SCENE);
-        EXPECT_TRUE(game->getMainLayer()->getIsEnabledBackScene());
-    }
+    const int lives = AppData::getInstance()->getSettingData()->getLifeCount();
+
+    backKey();  // the warning slides in; the level stays
+    EXPECT_EQ(popupCount(), 1);
+    EXPECT_NE(dynamic_cast<PopupLifeWarning*>(topPopup()), nullptr);
+    EXPECT_TRUE(game->getMainLayer()->getIsEnabledBackScene());  // armed again at once
+    step(framesFor(0.6f));
+
+    backKey();  // the popup's own key: it slides out
+    step(framesFor(0.6f));
+    EXPECT_EQ(popupCount(), 0);
+
+    backKey();  // the level still runs: the warning again
+    EXPECT_EQ(popupCount(), 1);
+    EXPECT_NE(dynamic_cast<PopupLifeWarning*>(topPopup()), nullptr);
+    step(framesFor(0.6f));
+    EXPECT_EQ(scene(), game);
+    EXPECT_EQ(sceneKey(), SceneDirector::GAME_SCENE);
+    EXPECT_EQ(AppData::getInstance()->getSettingData()->getLifeCount(), lives);  // only its exit takes one
 }
 
 TEST_F(SceneDirectorTest, TheBackKeyEndsTheProgramOnTheMainMenuAndDoesNothingOnTheIntro) {
