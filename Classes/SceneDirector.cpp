@@ -133,7 +133,7 @@ void SceneDirector::backScene() {
         return;
     }
 
-    const std::string& key = getCurrentSceneKey();
+    const std::string key = getCurrentSceneKey();  // a copy: the scene change below rewrites it
     if (key == MAIN_SCENE) {
         eng::Director::getInstance()->end();
     } else if (key == SETTING_SCENE) {
