@@ -113,6 +113,15 @@ TEST_F(MZSceneDirectorTest, ChangingScenesTracksTheKeysAndReplacesTheRunningScen
     EXPECT_EQ(scene()->getMainLayer(), mains["B"]);
 }
 
+TEST_F(MZSceneDirectorTest, GoingBackToThePreviousKeyOpensThatScene) {
+    change("A");
+    change("B");
+    change(director->getPrevSceneKey());  // the key field itself changes during the change
+    EXPECT_EQ(director->getCurrentSceneKey(), "A");
+    EXPECT_EQ(director->getPrevSceneKey(), "B");
+    EXPECT_EQ(scene()->getMainLayer(), mains["A"]);
+}
+
 TEST_F(MZSceneDirectorTest, ReRegisteringAKeyReplacesItsBuilder) {
     int built = 0;
     director->addSceneMethod(

@@ -77,7 +77,9 @@ void MZSceneDirector::addSceneMethod(SceneMethod method, const std::string& key)
     sceneMethodMap[key] = std::move(method);
 }
 
-void MZSceneDirector::changeScene(const std::string& key) {
+void MZSceneDirector::changeScene(const std::string& requestedKey) {
+    // A copy: callers pass our own key fields (going back passes getPrevSceneKey()), which change below.
+    const std::string key = requestedKey;
     auto found = sceneMethodMap.find(key);
     if (found == sceneMethodMap.end() || !found->second) {
         eng::log("MZSceneDirector: no scene registered under \"%s\"", key.c_str());
