@@ -86,6 +86,15 @@ public:
         return names;
     }
 
+    /// How many playbacks started since, finished or not; clears the log. For sounds that may have ended
+    /// before the test can look (a scene built in the same frame takes its time in slow builds).
+    int takeCount() {
+        const int end = probe();
+        const int count = end - first - 1;
+        first = probe();
+        return count;
+    }
+
 private:
     // The id the next playback will get.
     static int probe() {
