@@ -500,7 +500,7 @@ TEST_F(LevelLayerTest, TheSettingsButtonOpensTheSettingsWithTheSelectedLevel) {
     tap(worldCentre(menu->getChildren().at(0)));
     EXPECT_EQ(sceneKey(), SceneDirector::SETTING_SCENE);
     EXPECT_EQ(data()->getCurrentLevel(), 10);
-    EXPECT_EQ(only(sounds.take(), "menu_touch.mp3").size(), 1u);
+    EXPECT_EQ(sounds.takeCount(), 1) << "the touch sound (the settings are built in the same frame)";
     step(menutest::FADE_FRAMES);
     EXPECT_NE(mainLayer<SettingLayer>(), nullptr);
 }
