@@ -496,6 +496,8 @@ TEST_F(LevelLayerTest, AfterAWinTheStripSlidesToTheNextLevelAndWaits) {
 TEST_F(LevelLayerTest, TheSettingsButtonOpensTheSettingsWithTheSelectedLevel) {
     LevelLayer* layer = openStrip(8, 12);
     layer->slideByLevel(10);
+    stepSeconds(0.3f);
+    sounds.clear();
     MZAlignmentWriggleMenu* menu = findAll<MZAlignmentWriggleMenu>(layer).at(0);
     tap(worldCentre(menu->getChildren().at(0)));
     EXPECT_EQ(sceneKey(), SceneDirector::SETTING_SCENE);
