@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AppData.h"
+#include "GameLayer.h"
 #include "IntroLayer.h"
 #include "LevelLayer.h"
 #include "MainLayer.h"
@@ -102,8 +103,7 @@ bool SceneDirector::init() {
     addSceneMethod(&MainLayer::createScene, MAIN_SCENE);
     addSceneMethod(&SettingLayer::createScene, SETTING_SCENE);
     addSceneMethod(&LevelLayer::createScene, LEVEL_SCENE);
-    // The game scene is registered here once its layer exists:
-    // addSceneMethod(&GameLayer::createScene, GAME_SCENE);
+    addSceneMethod(&GameLayer::createScene, GAME_SCENE);
     return true;
 }
 
