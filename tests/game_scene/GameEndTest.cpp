@@ -1,7 +1,13 @@
 // The end of a level in the game scene: lives, the running mark and the theme's progress settled once, the
 // score panel with its count-up, the footer and where its buttons lead.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameSceneTestSupport.h"
 #include "LevelLayer.h"
@@ -296,6 +302,59 @@ TEST_F(GameEnd, GuideOpensTheTutorialAndRankTheLeaderboard) {
     EXPECT_EQ(data()->getTempLevel(), 2);
     EXPECT_EQ(data()->getCurrentLevel(), 0);
     EXPECT_EQ(callsOf("sharePost").size(), 0u);
+}
+
+// The game's own levels, as many as have landed, each played in its scene by touches at the times of its
+// first winning solution (recorded in the map file, where the game's reader passes over it). Pages that
+// open on the way hold the map clock, so they are closed and the taps go on.
+TEST_F(GameEnd, EveryLevelWinsInItsSceneByItsRecordedSolution) {
+    const std::regex solution(R"re(<solution name="([^"]*)" expect="win" taps="([^"]*)")re");
+    int played = 0;
+    for (int level = 1; level <= 75; ++level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "m_%03d.xml", level);
+        const std::string path = std::string(WRIMBLE_RESOURCE_ROOT) + "/app_xml/" + name;
+        if (!std::filesystem::exists(path)) continue;
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string content = text.str();
+        std::smatch match;
+        if (!std::regex_search(content, match, solution)) {
+            ADD_FAILURE() << name << " records no winning solution";
+            continue;
+        }
+        SCOPED_TRACE(std::string(name) + " solution " + match[1].str());
+        Route route{name, {}};
+        std::istringstream taps(match[2].str());
+        for (double t; taps >> t;) route.taps.push_back(t);
+
+        theme()->setEnableLevel(level);
+        data()->setCurrentLevel(level);
+        open(TEST_SCENE);
+        open(SceneDirector::GAME_SCENE);
+        ASSERT_NE(game(), nullptr);
+        for (double t : route.taps) {
+            for (int i = 0; i < 60 * FPS && map()->getMapClock() + 1e-4 < t; ++i) {
+                step();
+                if (!popups().empty()) {
+                    step(SLIDE_FRAMES);
+                    while (topPopup<PopupBlockInfo>()) {
+                        closePage();
+                        step(SLIDE_FRAMES);
+                    }
+                }
+            }
+            tap(PLAY_POINT);
+        }
+        ASSERT_TRUE(runToEnd(3));
+        EXPECT_TRUE(map()->getIsCompletedLevel());
+        EXPECT_EQ(storedTheme()->getEnableLevel(), level + 1);
+        EXPECT_EQ(storedLives(), 5);
+        EXPECT_FALSE(storedRunning());
+        ++played;
+    }
+    EXPECT_GE(played, 1) << "no level of the game has landed";
 }
 
 }  // namespace
