@@ -43,7 +43,7 @@ TEST_F(GameSceneBuild, BuilderMakesAGameLayerOrTheTutorialByThePlayGuideMode) {
 
 TEST_F(GameSceneBuild, ALevelWithoutAMapFileOpensNoScene) {
     wtest::LogCapture log;
-    data()->setCurrentLevel(74);  // no file of that name anywhere
+    data()->setCurrentLevel(99);  // beyond the last level: no file of that name anywhere
     open(SceneDirector::GAME_SCENE);
     EXPECT_EQ(sceneKey(), TEST_SCENE);
     EXPECT_EQ(game(), nullptr);
