@@ -36,6 +36,64 @@ TEST_F(CampaignTest, TheFirstLevelsInARowThenFailuresUntilTheLifeTimer) {
     EXPECT_EQ(settings()->getThunderboltCount(), 3);
     EXPECT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE),
               (FAIL_LEVEL - 1) * 1000);
+
+    // Level 7 failed by its hasty solution: each failure takes a life and counts as a retry of the highest
+    // level; replay reopens the level while a life is left.
+    ASSERT_EQ(data()->getCurrentLevel(), FAIL_LEVEL);
+    const Solution fail = findSolution(FAIL_LEVEL, "fail");
+    ASSERT_FALSE(fail.taps.empty()) << "level 7 records no failing solution";
+    for (int lives = SettingData::MAX_LIFE - 1; lives >= 0; --lives) {
+        SCOPED_TRACE(std::to_string(lives) + " lives left");
+        ASSERT_TRUE(playLevel(fail));
+        ASSERT_FALSE(map()->getIsCompletedLevel());
+        EXPECT_FALSE(settings()->getIsPlayingGame());
+        EXPECT_EQ(settings()->getLifeCount(), lives);
+        EXPECT_EQ(storedSettings()->getLifeCount(), lives);
+        EXPECT_EQ(theme()->getEnableLevel(), FAIL_LEVEL);
+        EXPECT_EQ(storedTheme()->getRetryCount(), SettingData::MAX_LIFE - lives);
+
+        // The footer comes later after a failure and offers replay and sharing (no tutorial on level 7).
+        stepSeconds(GameLayer::FOOTER_DELAY_FAIL - 0.1);
+        EXPECT_EQ(itemWithTag(game(), GameLayer::NEXT_REPLAY_TAG), nullptr);
+        stepSeconds(0.2 + GameLayer::FOOTER_LOCK_SECONDS);
+        EXPECT_FALSE(game()->getIsGuideFooter());
+        if (lives == SettingData::MAX_LIFE - 1) saveFrame("07_failure_footer.png");
+        GameLayer* failed = game();
+        tapItem(itemWithTag(failed, GameLayer::NEXT_REPLAY_TAG));
+        if (lives > 0) {
+            ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+            EXPECT_NE(game(), failed) << "a replay builds the level anew";
+            EXPECT_TRUE(popups().empty());
+        }
+    }
+
+    // No life left: replay opens the life timer over the failed level, with the rewarded video offered.
+    stepSeconds(MZSceneDirector::POPUP_TWEEN_DURATION + 0.1);
+    auto* timer = topPopup<PopupLifeTime>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(sceneKey(), SceneDirector::GAME_SCENE);
+    eng::MenuItem* video = itemWithTag(timer, LifeRewardKind::Video5);
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->isVisible());
+    saveFrame("08_life_timer.png");
+
+    // The simulated video gives the lives back; the level is replayed and won this time.
+    tapItem(video);
+    stepSeconds(desktop::RewardedVideo::VIDEO_SECONDS + 1);
+    EXPECT_EQ(platform->getAds().getRewardCount(), 1);
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+    EXPECT_EQ(storedSettings()->getLifeCount(), SettingData::MAX_LIFE);
+    ASSERT_EQ(topPopup<PopupLifeTime>(), timer);
+    tapItem(findAll<eng::MenuItem>(timer).front());  // the close button
+    stepSeconds(MZSceneDirector::POPUP_TWEEN_DURATION + 0.1);
+    EXPECT_TRUE(popups().empty());
+    tapItem(itemWithTag(game(), GameLayer::NEXT_REPLAY_TAG));
+    ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+    ASSERT_TRUE(playLevel(findSolution(FAIL_LEVEL, "win")));
+    EXPECT_TRUE(map()->getIsCompletedLevel());
+    EXPECT_EQ(storedTheme()->getEnableLevel(), FAIL_LEVEL + 1);
+    // Won levels count 1000 each, less the retries of the theme.
+    EXPECT_EQ(storedTheme()->getLastScore(), FAIL_LEVEL * 1000 - SettingData::MAX_LIFE);
 }
 
 }  // namespace

@@ -292,6 +292,14 @@ protected:
         ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE, LevelLayer::AUTO_START_DELAY + 1));
     }
 
+    /// Taps the bubble of `level` on the level selection strip.
+    void tapBubble(int level) {
+        LevelLayer* strip = levelSelection();
+        ASSERT_NE(strip, nullptr);
+        ASSERT_EQ(strip->getLevelAreaVec().size(), static_cast<size_t>(LevelLayer::LEVEL_COUNT));
+        tapItem(strip->getLevelAreaVec().at(static_cast<size_t>(level - 1)));
+    }
+
     // The records.
 
     AppData* data() const { return AppData::getInstance(); }

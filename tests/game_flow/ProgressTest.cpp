@@ -1,0 +1,105 @@
+// Progress kept across runs of the program: what one run has won, the next finds in the store, and a
+// level the program ended in costs its life at the next start without taking any progress with it.
+#include "FlowTestSupport.h"
+#include "LifeUILayer.h"
+
+namespace {
+
+using namespace flowtest;
+
+class ProgressTest : public FlowTest {
+protected:
+    // A first run up to level 1 won, with its footer shown.
+    void firstRunToLevelOneWon() {
+        runToTouchableMainMenu();
+        playTutorialToLevelOne();
+        ASSERT_TRUE(playLevel(findSolution(1, "win")));
+        ASSERT_TRUE(map()->getIsCompletedLevel());
+        stepSeconds(2.5);
+    }
+};
+
+TEST_F(ProgressTest, AWinIsKeptAcrossARestartAndTheNextStartGoesOnFromIt) {
+    firstRunToLevelOneWon();
+
+    // Two minutes later the program starts again.
+    restartLater(120);
+    runToTouchableMainMenu();
+    ASSERT_FALSE(settings()->getIsDataError());
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+    EXPECT_EQ(theme()->getEnableLevel(), 2);
+    EXPECT_EQ(theme()->getLastScore(), 1000);
+    EXPECT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), 1000);
+    EXPECT_TRUE(platform->getAlerts().getShownAlerts().empty());
+
+    // The tap goes to the level selection now, at the highest level unlocked.
+    tapAt({W / 2, H / 2});
+    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+    LevelLayer* strip = levelSelection();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->getIsAutoNextMode());
+    EXPECT_EQ(strip->getSelectedLevel(), 2);
+    EXPECT_NE(strip->getLifeUILayer(), nullptr);
+    stepSeconds(0.5);
+    saveFrame("level_strip_after_restart.png");
+
+    // Level 3 is still locked: selected, its bubble starts nothing.
+    tapBubble(3);
+    stepSeconds(0.5);
+    EXPECT_EQ(strip->getSelectedLevel(), 3);
+    tapBubble(3);
+    stepSeconds(0.5);
+    EXPECT_EQ(sceneKey(), SceneDirector::LEVEL_SCENE);
+
+    // Back on level 2, the tap on the selected bubble starts it, and it is won in its turn.
+    tapBubble(2);
+    stepSeconds(0.5);
+    ASSERT_EQ(strip->getSelectedLevel(), 2);
+    tapBubble(2);
+    ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+    EXPECT_EQ(data()->getCurrentLevel(), 2);
+    ASSERT_TRUE(playLevel(findSolution(2, "win")));
+    ASSERT_TRUE(map()->getIsCompletedLevel());
+    EXPECT_EQ(storedTheme()->getEnableLevel(), 3);
+    EXPECT_EQ(storedTheme()->getLastScore(), 2000);
+    EXPECT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), 2000);
+}
+
+TEST_F(ProgressTest, ALevelTheProgramEndedInCostsItsLifeAtTheNextStartAndKeepsTheProgress) {
+    firstRunToLevelOneWon();
+    nextLevel();
+    ASSERT_EQ(data()->getCurrentLevel(), 2);
+
+    // The program ends during level 2, after its first steps.
+    Solution win = findSolution(2, "win");
+    ASSERT_GE(win.taps.size(), 3u);
+    win.taps.resize(3);
+    stepSeconds(GameLayer::LEVEL_PAGE_DELAY + 0.05);
+    playSolution(win);
+    ASSERT_TRUE(settings()->getIsPlayingGame());
+    restartLater(10);
+
+    // The next start charges that life; the progress is all there.
+    runToTouchableMainMenu();
+    EXPECT_FALSE(settings()->getIsDataError());
+    EXPECT_FALSE(settings()->getIsPlayingGame());
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE - 1);
+    EXPECT_EQ(theme()->getEnableLevel(), 2);
+    EXPECT_EQ(theme()->getLastScore(), 1000);
+    EXPECT_EQ(theme()->getRetryCount(), 0);
+    // Charged once: the record now stored no longer holds the running mark.
+    EXPECT_EQ(storedSettings()->getLifeCount(), SettingData::MAX_LIFE - 1);
+
+    // The life comes back a minute after the start, while the player looks at the level selection.
+    tapAt({W / 2, H / 2});
+    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+    const int delay = settings()->getLifeDelaySecond();
+    EXPECT_GT(delay, 50);
+    EXPECT_LE(delay, 60);
+    saveFrame("level_strip_one_life_short.png");
+    stepSeconds(delay + 1);
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+    EXPECT_EQ(storedSettings()->getLifeCount(), SettingData::MAX_LIFE);
+}
+
+}  // namespace
