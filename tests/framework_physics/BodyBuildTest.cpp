@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, UnbuildableBodyTest,
 TEST_F(BodyBuildTest, NoWorldGivesNoBody) {
     MZBodyData* def = MZBodyData::create();
     EXPECT_EQ(def->getCreateBodyFromWorld(nullptr), nullptr);
-    EXPECT_FALSE(logLines.empty());
+    EXPECT_FALSE(logLines().empty());
 }
 
 // A contact callback runs while the world steps; a body asked for there is refused instead of aborting.

@@ -251,7 +251,7 @@ TEST_F(DefinitionBuilderTest, MissingIndexesAreLoggedAndChangeNothing) {
     body->setFixtureSensor(true, 1);
     EXPECT_EQ(body->getLastShapeIndexForFixtureIndex(6), -1);
 
-    EXPECT_FALSE(logLines.empty());
+    EXPECT_FALSE(logLines().empty());
     ASSERT_EQ(body->getFixtureDataVec().size(), 1u);
     MZFixtureData* fixture = body->getFixtureDataVec().at(0);
     EXPECT_EQ(fixture->getShapeType(), "polygon");

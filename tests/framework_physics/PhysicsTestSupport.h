@@ -4,18 +4,19 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/Harness.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace physics_test {
 
@@ -24,18 +25,17 @@ class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::AutoreleasePool::current().drain();
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        log.emplace();
     }
     void TearDown() override {
         eng::AutoreleasePool::current().drain();
-        eng::setLogSink(nullptr);
+        log.reset();
     }
-    bool logged(const std::string& part) const {
-        for (const std::string& line : logLines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> logLines;
+    bool logged(const std::string& part) const { return log->contains(part); }
+    const std::vector<std::string>& logLines() const { return log->lines; }
+
+    // Made in SetUp and let go in TearDown, so that it hears exactly the lines of the test itself.
+    std::optional<wtest::LogCapture> log;
 };
 
 /// A pool test with a Box2D world (no gravity unless a test sets one).
@@ -54,15 +54,7 @@ protected:
 
 /// A fresh empty folder for the running test (under the build tree), with a trailing '/'.
 inline std::string scratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    std::filesystem::path dir =
-        std::filesystem::path(WRIMBLE_BINARY_DIR) / "test-tmp" / "framework_physics" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+    return wtest::scratchDir("framework_physics");
 }
 
 /// A world test on the headless engine (content scale 1) with a 20 x 10 picture file for skins and a

@@ -256,9 +256,11 @@ TEST_F(WorldLayerTest, ActorsUpdateAfterTheSteppingNewestBodyFirst) {
 
 TEST_F(WorldLayerTest, ZeroTimeFramesMoveTheStillnessCountOnByOne) {
     layer->applyWorldWithGravity(b2Vec2(0, 0), true, true);
-    eng::Image(4, 4, eng::Color4B(255, 255, 255, 255)).savePNG(physics_test::scratchDir() + "skin.png");
+    // One folder for both: every call of scratchDir() empties it again.
+    const std::string skin = physics_test::scratchDir() + "skin.png";
+    eng::Image(4, 4, eng::Color4B(255, 255, 255, 255)).savePNG(skin);
     MZBodyData* def = boxDefinition("larvaBody", b2_dynamicBody, Vec2(64, 64), Size(32, 32));
-    def->setImagePath(physics_test::scratchDir() + "skin.png");
+    def->setImagePath(skin);
     MZActor* actor = actorOf(def);
     // Placing the skin counted as a move; 20 still updates from here.
     for (int i = 0; i < 19; ++i) layer->iteratePhysical(0);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +15,6 @@
 #include "display/MZSceneDirector.h"
 #include "engine/app/Director.h"
 #include "engine/app/Harness.h"
-#include "engine/core/Log.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SdlRenderer.h"
@@ -23,6 +22,8 @@
 #include "mezarinCppLibs/test/MZTestLayer_MZEncoder.h"
 #include "mezarinCppLibs/test/MZTestLayer_Macro.h"
 #include "mezarinCppLibs/test/MZTestLayer_Utils.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 using eng::Size;
 using eng::Vec2;
@@ -54,7 +55,7 @@ public:
 class TestSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        log.emplace();
         eng::seedRandomForTests(20240611);
         eng::JniHelper::unregisterAll();
         eng::JniHelper::registerStaticMethod("mezarinJavaLibs/utils/MZJSystemUtils", "playDeviceVibrate",
@@ -67,7 +68,7 @@ protected:
         keepScene(director()->getCurrentScene());
         eng::JniHelper::unregisterAll();
         eng::setRandomSource(nullptr);
-        eng::setLogSink(nullptr);
+        log.reset();
     }
 
     static MZSceneDirector* director() { return MZSceneDirector::getInstance(); }
@@ -91,13 +92,14 @@ protected:
     }
     int blankLogLines() const {
         int count = 0;
-        for (const std::string& line : logLines)
+        for (const std::string& line : log->lines)
             if (line.find_first_not_of("\n") == std::string::npos) ++count;
         return count;
     }
 
     eng::Harness harness;
-    std::vector<std::string> logLines;
+    // Hears the lines of SetUp, the test and TearDown.
+    std::optional<wtest::LogCapture> log;
     int vibrations = 0;
 };
 
@@ -370,10 +372,7 @@ TEST_F(PhysicsSceneTest, TheDebugDrawingShowsTheBoxAndTheBalls) {
     ASSERT_NE(renderer, nullptr);
     harness.setRenderer(renderer.get());
     harness.drawFrame();
-    const std::filesystem::path dir =
-        std::filesystem::path(WRIMBLE_BINARY_DIR) / "test-tmp" / "framework_test";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(renderer->saveFrame((dir / "physics_scene.png").string()));
+    EXPECT_TRUE(renderer->saveFrame(wtest::scratchDir("framework_test") + "physics_scene.png"));
 
     const Size win = eng::Director::getInstance()->getWinSize();
     const float cx = win.width / 2, cy = win.height / 2;
