@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "mezarinCppLibs/display/MZScene.h"
 #include "mezarinCppLibs/display/MZSceneDirector.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -431,7 +430,7 @@ TEST_F(AppDataTest, ADamagedThemeRecordIsResetWithTheSettingsAfterTheAlert) {
 TEST_F(AppDataTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheGameRunsOnDefaults) {
     const std::string blocked = env.dir / "blocked";
     std::filesystem::create_directory(blocked);
-    std::ofstream(blocked + "/keep.txt") << "keep";
+    wtest::writeFile(blocked + "/keep.txt", "keep");
     eng::UserDefault::resetForTests(blocked);
 
     AppData* app = AppData::getInstance();
@@ -443,15 +442,12 @@ TEST_F(AppDataTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheGameRunsOnDefaults)
     app->saveSettingData();
     EXPECT_EQ(storedSettings()->getLifeCount(), 4) << "this run's changes are kept in memory";
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
-    std::ifstream kept(blocked + "/keep.txt");
-    std::string content;
-    kept >> content;
-    EXPECT_EQ(content, "keep");
+    EXPECT_EQ(wtest::readFile(blocked + "/keep.txt"), "keep");
 }
 
 TEST_F(AppDataTest, ADamagedStoreFileIsKeptAsideAndTheGameStartsFromDefaults) {
     const std::string garbage(4096, '\x5a');
-    std::ofstream(env.storePath, std::ios::binary) << garbage;
+    wtest::writeFile(env.storePath, garbage);
     eng::UserDefault::resetForTests(env.storePath);
 
     AppData* app = AppData::getInstance();
@@ -460,10 +456,7 @@ TEST_F(AppDataTest, ADamagedStoreFileIsKeptAsideAndTheGameStartsFromDefaults) {
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(env.dir.path())) {
         if (entry.path().filename().string().find(".damaged-") == std::string::npos) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        EXPECT_EQ(bytes.str(), garbage);
+        EXPECT_EQ(wtest::readFile(entry.path().string()), garbage);
         ++kept;
     }
     EXPECT_EQ(kept, 1);

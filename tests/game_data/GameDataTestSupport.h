@@ -1,10 +1,8 @@
 #pragma once
 // What the game-data tests share: a store file of their own, a set clock, a recording platform side, the
 // sounds the records play (MP3 tones made at test time) and helpers to write raw records.
-#include <stdlib.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,28 +17,9 @@
 #include "engine_audio/AudioTestSupport.h"
 #include "framework_platform/RecordingPlatform.h"
 #include "mezarinCppLibs/encoding/MZEncoder.h"
+#include "support/TempDir.h"
 
 namespace gamedata {
-
-/// A scratch folder removed at the end of its scope.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wrimble-data-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 /// Points the key-value store at a fresh file of the scope's own, sets the clock and registers a platform
 /// side; everything is put back at the end of the scope.
@@ -64,7 +43,7 @@ public:
     void setNow(int32_t seconds) { eng::setUptimeOverride(seconds); }
     eng::UserDefault* store() const { return eng::UserDefault::getInstance(); }
 
-    TempDir dir;
+    wtest::TempDir dir;
     std::string storePath;
     testutil::RecordingPlatform platform;
 };

@@ -2,18 +2,18 @@
 // from a fixed seed so that every run sees the same cases.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppData.h"
 #include "BodyDataXMLParser.h"
 #include "MapDataXMLParser.h"
-#include "engine/core/Log.h"
 #include "game_data/GameDataTestSupport.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -53,26 +53,21 @@ std::string mutate(const std::string& text, std::mt19937& rng, const std::vector
 }
 
 std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(WRIMBLE_FIXTURES_DIR) + "/game_data/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return wtest::readFile(std::string(WRIMBLE_FIXTURES_DIR) + "/game_data/" + name);
 }
 
 class RobustnessTest : public ::testing::Test {
 protected:
     // The parser reports every damaged file: thousands of lines, kept out of the test output.
-    void SetUp() override {
-        eng::setLogSink([this](const std::string&) { ++logLines; });
-    }
+    void SetUp() override { log.emplace(); }
     void TearDown() override {
-        eng::setLogSink(nullptr);
+        log.reset();
         AppData::destroyInstance();
         MZSystemUtils::_showAlertCallback = nullptr;
         eng::AutoreleasePool::current().drain();
     }
     DataEnvironment env;
-    int logLines = 0;
+    std::optional<wtest::LogCapture> log;
 };
 
 TEST_F(RobustnessTest, MutatedRecordCodesAreReadOrReportedAsDamaged) {
@@ -207,7 +202,7 @@ TEST_F(RobustnessTest, MutatedXmlFilesAreReadAsFarAsTheyGo) {
         app->getBodyDataMp().clear();
         eng::AutoreleasePool::current().drain();
     }
-    EXPECT_GT(logLines, 0) << "damaged files are reported";
+    EXPECT_FALSE(log->lines.empty()) << "damaged files are reported";
 }
 
 }  // namespace

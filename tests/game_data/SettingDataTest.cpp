@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "SettingData.h"
-#include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "game_data/GameDataTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -358,13 +358,14 @@ TEST_F(SettingDataTest, ARecordUnderAnotherKeyOrOfAnotherKindReadsAsDamaged) {
 }
 
 TEST_F(SettingDataTest, ValuesTooLargeToWeighStayLargeInsteadOfWrapping) {
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
-    eng::RefPtr<SettingData> written = SettingData::create();
-    written->setThunderboltCount(2000000000);
-    const std::string code = written->getEncodeData();
-    eng::setLogSink(nullptr);
-    EXPECT_EQ(lines.size(), 1u);
+    std::string code;
+    {
+        wtest::LogCapture log;
+        eng::RefPtr<SettingData> written = SettingData::create();
+        written->setThunderboltCount(2000000000);
+        code = written->getEncodeData();
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
 
     eng::RefPtr<SettingData> read = SettingData::create();
     read->setEncodeData(code);
