@@ -8,10 +8,12 @@
 
 #include "LevelsSupport.h"
 #include "content/levels/Compiler.h"
+#include "support/Command.h"
+#include "support/TempDir.h"
 
 using levels_test::Document;
 using levels_test::Element;
-using levels_test::TempDir;
+using wtest::TempDir;
 
 namespace {
 
@@ -22,7 +24,7 @@ std::set<std::string> names(const Element& e) {
 }
 
 Document compileFixture(const TempDir& dir, const std::string& fixture) {
-    std::string error, out = dir.file("map.xml");
+    std::string error, out = dir / "map.xml";
     EXPECT_TRUE(levels::compileFile(kFixtures + fixture, out, &error)) << error;
     return levels_test::readXml(out);
 }
@@ -161,21 +163,20 @@ TEST(LevelCompiler, JoinsTheLarvaWithFortyTwoJoints) {
 TEST(LevelCompiler, IsTheSameOnEveryRun) {
     TempDir dir;
     std::string error;
-    ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", dir.file("a.xml"), &error)) << error;
-    ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", dir.file("b.xml"), &error)) << error;
-    EXPECT_FALSE(levels_test::readText(dir.file("a.xml")).empty());
-    EXPECT_EQ(levels_test::readText(dir.file("a.xml")), levels_test::readText(dir.file("b.xml")));
+    ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", dir / "a.xml", &error)) << error;
+    ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", dir / "b.xml", &error)) << error;
+    EXPECT_FALSE(wtest::readFile(dir / "a.xml").empty());
+    EXPECT_EQ(wtest::readFile(dir / "a.xml"), wtest::readFile(dir / "b.xml"));
 }
 
 TEST(LevelCompiler, MakesTheOutputFolder) {
     TempDir dir;
-    std::string error, out = dir.file("deep/er/map.xml");
+    std::string error, out = dir / "deep/er/map.xml";
     ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", out, &error)) << error;
     EXPECT_TRUE(levels_test::readXml(out).ok);
     // Nothing but the map is left in the folder (no temporary file).
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.file("deep/er")))
-        files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(dir / "deep/er")) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
 }
 
@@ -277,8 +278,8 @@ class LevelCompilerBadSource : public ::testing::TestWithParam<BadSource> {};
 TEST_P(LevelCompilerBadSource, NamesFileAndLineAndWritesNothing) {
     const BadSource& c = GetParam();
     TempDir dir;
-    std::string source = dir.file("bad.lvl"), out = dir.file("out/bad.xml");
-    levels_test::writeText(source, c.text);
+    std::string source = dir / "bad.lvl", out = dir / "out/bad.xml";
+    wtest::writeFile(source, c.text);
     std::string error;
     EXPECT_FALSE(levels::compileFile(source, out, &error));
     std::string where = source + ":" + std::to_string(c.line) + ": ";
@@ -287,12 +288,12 @@ TEST_P(LevelCompilerBadSource, NamesFileAndLineAndWritesNothing) {
     EXPECT_FALSE(levels_test::exists(out));
 
     // A map left from an earlier, good version of the source goes too: no stale map outlives a broken source.
-    std::filesystem::create_directories(dir.file("out"));
-    levels_test::writeText(out, "<map/>");
+    std::filesystem::create_directories(dir / "out");
+    wtest::writeFile(out, "<map/>");
     EXPECT_FALSE(levels::compileFile(source, out, &error));
     EXPECT_FALSE(levels_test::exists(out));
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.file("out"))) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(dir / "out")) files += e.is_regular_file();
     EXPECT_EQ(files, 0) << "a temporary file was left behind";
 }
 
@@ -306,10 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelCompilerBadSource, ::testing::ValuesIn(kBad
 
 TEST(LevelCompilerProgram, ReportsABadSourceAndExitsWithOne) {
     TempDir dir;
-    std::string source = dir.file("broken.lvl"), out = dir.file("broken.xml");
-    levels_test::writeText(source, GRID3 LARVA "spike 2,0 top 9\n");
+    std::string source = dir / "broken.lvl", out = dir / "broken.xml";
+    wtest::writeFile(source, GRID3 LARVA "spike 2,0 top 9\n");
     std::string log;
-    EXPECT_EQ(levels_test::run(std::string(WRIMBLE_LEVELC) + " " + source + " " + out, &log), 1);
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_LEVELC) + " " + source + " " + out, &log), 1);
     EXPECT_NE(log.find(source + ":7: the spike phase '9' must be 0 to 4"), std::string::npos) << log;
     EXPECT_FALSE(levels_test::exists(out));
 }
@@ -317,26 +318,24 @@ TEST(LevelCompilerProgram, ReportsABadSourceAndExitsWithOne) {
 TEST(LevelCompilerProgram, WritesTheSameMapAsTheLibrary) {
     TempDir dir;
     std::string log, error;
-    ASSERT_EQ(
-        levels_test::run(
-            std::string(WRIMBLE_LEVELC) + " " + kFixtures + "every_kind.lvl " + dir.file("p.xml"), &log),
-        0)
+    ASSERT_EQ(wtest::runCommand(
+                  std::string(WRIMBLE_LEVELC) + " " + kFixtures + "every_kind.lvl " + dir / "p.xml", &log),
+              0)
         << log;
     EXPECT_TRUE(log.empty()) << log;
-    ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", dir.file("l.xml"), &error)) << error;
-    EXPECT_EQ(levels_test::readText(dir.file("p.xml")), levels_test::readText(dir.file("l.xml")));
+    ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", dir / "l.xml", &error)) << error;
+    EXPECT_EQ(wtest::readFile(dir / "p.xml"), wtest::readFile(dir / "l.xml"));
 }
 
 TEST(LevelCompilerProgram, RefusesBadArgumentsAndMissingSources) {
     TempDir dir;
     std::string log;
-    EXPECT_EQ(levels_test::run(std::string(WRIMBLE_LEVELC) + " only-one-argument", &log), 2);
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_LEVELC) + " only-one-argument", &log), 2);
     EXPECT_NE(log.find("usage: wrimble_levelc"), std::string::npos) << log;
     log.clear();
-    EXPECT_EQ(
-        levels_test::run(
-            std::string(WRIMBLE_LEVELC) + " " + dir.file("missing.lvl") + " " + dir.file("m.xml"), &log),
-        1);
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_LEVELC) + " " + dir / "missing.lvl" + " " + dir / "m.xml",
+                                &log),
+              1);
     EXPECT_NE(log.find("missing.lvl: cannot read the level source"), std::string::npos) << log;
-    EXPECT_FALSE(levels_test::exists(dir.file("m.xml")));
+    EXPECT_FALSE(levels_test::exists(dir / "m.xml"));
 }

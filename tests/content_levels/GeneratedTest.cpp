@@ -14,6 +14,8 @@
 
 #include "LevelsSupport.h"
 #include "content/common/Manifest.h"
+#include "support/Command.h"
+#include "support/TempDir.h"
 
 using levels_test::Document;
 using levels_test::Element;
@@ -507,7 +509,7 @@ std::vector<std::string> levelSources() {
 }  // namespace
 
 TEST(GeneratedFiles, MapsAreTheSameOnEveryRun) {
-    levels_test::TempDir a, b;
+    wtest::TempDir a, b;
     std::vector<std::string> sources = levelSources();
     ASSERT_FALSE(sources.empty());
     for (const std::string& source : sources) {
@@ -516,52 +518,51 @@ TEST(GeneratedFiles, MapsAreTheSameOnEveryRun) {
         bool test = p.parent_path().filename() == "test";
         std::string built = kXml + (test ? "test/" : "") + stem + ".xml";
         std::string log;
-        for (const levels_test::TempDir* dir : {&a, &b})
-            ASSERT_EQ(levels_test::run(
-                          std::string(WRIMBLE_LEVELC) + " " + source + " " + dir->file(stem + ".xml"), &log),
+        for (const wtest::TempDir* dir : {&a, &b})
+            ASSERT_EQ(wtest::runCommand(
+                          std::string(WRIMBLE_LEVELC) + " " + source + " " + *dir / (stem + ".xml"), &log),
                       0)
                 << log;
-        std::string first = levels_test::readText(a.file(stem + ".xml"));
+        std::string first = wtest::readFile(a / (stem + ".xml"));
         EXPECT_FALSE(first.empty()) << stem;
-        EXPECT_EQ(first, levels_test::readText(b.file(stem + ".xml"))) << stem;
-        EXPECT_EQ(first, levels_test::readText(built)) << stem << ": the build's map is not its source's";
+        EXPECT_EQ(first, wtest::readFile(b / (stem + ".xml"))) << stem;
+        EXPECT_EQ(first, wtest::readFile(built)) << stem << ": the build's map is not its source's";
     }
 }
 
 TEST(GeneratedFiles, BodyDefinitionsAreTheSameOnEveryRun) {
-    levels_test::TempDir a, b;
+    wtest::TempDir a, b;
     std::string source = std::string(WRIMBLE_CONTENT_DIR) + "/bodies/bodies.txt";
-    for (const levels_test::TempDir* dir : {&a, &b}) {
+    for (const wtest::TempDir* dir : {&a, &b}) {
         std::string log;
-        ASSERT_EQ(levels_test::run(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
-                                       " --source " + source + " --out " + dir->path(),
-                                   &log),
+        ASSERT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
+                                        " --source " + source + " --out " + dir->path(),
+                                    &log),
                   0)
             << log;
     }
     for (const char* name : {"bodyData.xml", "assembleBlockBomb.xml"}) {
-        std::string first = levels_test::readText(a.file(name));
+        std::string first = wtest::readFile(a / name);
         EXPECT_FALSE(first.empty()) << name;
-        EXPECT_EQ(first, levels_test::readText(b.file(name))) << name;
-        EXPECT_EQ(first, levels_test::readText(kXml + name))
-            << name << ": the build's file is not its source's";
+        EXPECT_EQ(first, wtest::readFile(b / name)) << name;
+        EXPECT_EQ(first, wtest::readFile(kXml + name)) << name << ": the build's file is not its source's";
     }
 }
 
 TEST(GeneratedFiles, BodyGeneratorRefusesABadSourceAndLeavesNothing) {
-    levels_test::TempDir dir;
-    std::string source = dir.file("bodies.txt");
-    levels_test::writeText(source, "body blockStaticA1\n  fixture triangle\n");
-    levels_test::writeText(dir.file("bodyData.xml"), "<bodies/>");
+    wtest::TempDir dir;
+    std::string source = dir / "bodies.txt";
+    wtest::writeFile(source, "body blockStaticA1\n  fixture triangle\n");
+    wtest::writeFile(dir / "bodyData.xml", "<bodies/>");
     std::string log;
-    EXPECT_EQ(levels_test::run(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
-                                   " --source " + source + " --out " + dir.path(),
-                               &log),
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
+                                    " --source " + source + " --out " + dir.path(),
+                                &log),
               1);
     EXPECT_NE(log.find(source + ":2: expected: fixture box|circle"), std::string::npos) << log;
-    EXPECT_FALSE(levels_test::exists(dir.file("bodyData.xml")));
-    EXPECT_FALSE(levels_test::exists(dir.file("assembleBlockBomb.xml")));
+    EXPECT_FALSE(levels_test::exists(dir / "bodyData.xml"));
+    EXPECT_FALSE(levels_test::exists(dir / "assembleBlockBomb.xml"));
     log.clear();
-    EXPECT_EQ(levels_test::run(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR, &log), 2);
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR, &log), 2);
     EXPECT_NE(log.find("usage: wrimble_bodygen"), std::string::npos) << log;
 }

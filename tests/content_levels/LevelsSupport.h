@@ -1,5 +1,5 @@
 // Helpers of the level and body content tests: a whole XML file read into a flat list of elements through the
-// engine's SAX reader, temporary folders, running the generators, whole-file reads.
+// engine's SAX reader. Temporary folders, whole files and running the generators come from tests/support.
 #pragma once
 
 #include <map>
@@ -38,23 +38,6 @@ Document readXml(const std::string& path);
 // Folder of the build's resources (the resource root), with a trailing '/'.
 std::string resourceRoot();
 
-// A temporary folder of its own, removed with everything in it on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-// Runs a shell command, returning its exit status; its output and errors go to *output when given.
-int run(const std::string& command, std::string* output = nullptr);
-
-std::string readText(const std::string& path);
-void writeText(const std::string& path, const std::string& text);
 bool exists(const std::string& path);
 
 }  // namespace levels_test
