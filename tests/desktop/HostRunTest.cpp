@@ -1,7 +1,6 @@
 // The `wrimble` program itself, run as a child process: headless runs that save a frame, the command
 // line's errors, and a window on a private X server.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "desktop/Process.h"
 #include "engine/render/Image.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,22 +18,15 @@ namespace fs = std::filesystem;
 
 const std::string kProgram = std::string(WRIMBLE_BINARY_DIR) + "/wrimble";
 
-// A scratch folder of this test process.
+// A scratch folder of this test process, removed with what it holds when the process ends.
 const fs::path& scratch() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("wrimble-host-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const wtest::TempDir dir;
+    static const fs::path path = dir.path();
+    return path;
 }
 
 class HostRunTest : public ::testing::Test {
 protected:
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove_all(scratch(), ignored);
-    }
     static RunResult run(std::vector<std::string> args, const hosttest::Environment& env = {}) {
         args.insert(args.begin(), kProgram);
         return runProgram(args, env);
