@@ -229,6 +229,30 @@ float LevelTest::largestStretch() const {
     return largest;
 }
 
+void LevelTest::takeTheChainApart() {
+    for (ActorBase* a : map->getLarvaBody()) {
+        auto* p = dynamic_cast<ActorLarvaBody*>(a);
+        for (b2Joint* j : {static_cast<b2Joint*>(p->getJoint()), static_cast<b2Joint*>(p->getBackJoint()),
+                           static_cast<b2Joint*>(p->getTendonJoint())})
+            if (j) map->getWorld()->DestroyJoint(j);
+        p->setJoint(nullptr);
+        p->setBackJoint(nullptr);
+        p->setTendonJoint(nullptr);
+    }
+}
+
+std::vector<b2Vec2> LevelTest::velocities() const {
+    std::vector<b2Vec2> out;
+    for (int order = 1; order <= 15; ++order) out.push_back(part(order)->getBody()->GetLinearVelocity());
+    return out;
+}
+
+b2Vec2 LevelTest::expectedKick(int order, b2Vec2 push) const {
+    const float h = 1.0f / 60.0f;
+    const float d = 1.0f / (1.0f + h * 2.0f);
+    return (h * (d + d * d) / part(order)->getBody()->GetMass()) * push;
+}
+
 int LevelTest::effectsStarted() {
     const int id = eng::AudioEngine::play2d(binaryDir() + "/app_sound/menu_touch.mp3", false, 0.0f);
     eng::AudioEngine::stop(id);

@@ -3,6 +3,7 @@
 // spikes and the larva in its rest pose), a host layer for the map layer, and a fixture that builds the
 // level headless on the real director, map layer and Box2D with the build's body definitions, images
 // and sounds.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +107,14 @@ protected:
     ActorLarvaBody* part(int order) const;
     /// The largest distance in points between the two anchors of a larva revolute joint.
     float largestStretch() const;
+    /// Takes the larva's chain apart: every joint between its parts goes, so that every part but the legs
+    /// (held by their blocks or sensors) floats free and an extra push on a part shows in its velocity.
+    void takeTheChainApart();
+    /// The linear velocity of every larva part (index = joint order - 1).
+    std::vector<b2Vec2> velocities() const;
+    /// The velocity one extra force `push` (newtons) gives the free part of joint order `order` over one
+    /// frame: two world steps of 1/60 s, each followed by the parts' linear damping of 2.
+    b2Vec2 expectedKick(int order, b2Vec2 push) const;
     /// Whether the level failed or was won, as the host heard it.
     int completions() const { return host ? host->completions : 0; }
     /// The number of effects started since the last call (sound playbacks are numbered in order).

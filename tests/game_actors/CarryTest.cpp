@@ -18,22 +18,6 @@ namespace {
 
 class CarryTest : public LevelTest {
 protected:
-    void takeTheChainApart() {
-        for (ActorBase* a : map->getLarvaBody()) {
-            auto* p = dynamic_cast<ActorLarvaBody*>(a);
-            for (b2Joint* j : {static_cast<b2Joint*>(p->getJoint()), static_cast<b2Joint*>(p->getBackJoint()),
-                               static_cast<b2Joint*>(p->getTendonJoint())})
-                if (j) map->getWorld()->DestroyJoint(j);
-            p->setJoint(nullptr);
-            p->setBackJoint(nullptr);
-            p->setTendonJoint(nullptr);
-        }
-    }
-    std::vector<b2Vec2> velocities() const {
-        std::vector<b2Vec2> out;
-        for (int order = 1; order <= 15; ++order) out.push_back(part(order)->getBody()->GetLinearVelocity());
-        return out;
-    }
     // Runs `prepare` (which builds the level and ends on the frame before the look), then one frame with or
     // without an extra update of the block M, and returns the parts' velocities.
     std::vector<b2Vec2> ride(const std::function<void()>& prepare, bool extraUpdate) {
@@ -42,12 +26,6 @@ protected:
         if (extraUpdate) actorAs<ActorBlockDynamic>("M")->update();
         frames(1);
         return velocities();
-    }
-    // The velocity one extra force `push` (newtons) gives a free part of `order` over one frame.
-    b2Vec2 expectedKick(int order, b2Vec2 push) const {
-        const float h = 1.0f / 60.0f;
-        const float d = 1.0f / (1.0f + h * 2.0f);
-        return (h * (d + d * d) / part(order)->getBody()->GetMass()) * push;
     }
     void expectKicks(const std::vector<b2Vec2>& plain, const std::vector<b2Vec2>& pushed,
                      const std::function<b2Vec2(int)>& push) {

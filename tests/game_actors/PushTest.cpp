@@ -48,16 +48,7 @@ protected:
             map->moveLarva();
         }
         until(c.at - 0.05f);
-        // Take the chain apart: from here on only the legs are held (by their blocks or sensors).
-        for (ActorBase* a : map->getLarvaBody()) {
-            auto* p = dynamic_cast<ActorLarvaBody*>(a);
-            for (b2Joint* j : {static_cast<b2Joint*>(p->getJoint()), static_cast<b2Joint*>(p->getBackJoint()),
-                               static_cast<b2Joint*>(p->getTendonJoint())})
-                if (j) map->getWorld()->DestroyJoint(j);
-            p->setJoint(nullptr);
-            p->setBackJoint(nullptr);
-            p->setTendonJoint(nullptr);
-        }
+        takeTheChainApart();
         until(c.at);
         map->moveLarva();
         ActorLarvaLegBody* leg = c.tail ? tail() : head();
@@ -66,10 +57,7 @@ protected:
         *rotation = leg->getActorSkin()->getRotation();
         if (extraUpdate) leg->update();
         frames(1);
-        std::vector<b2Vec2> velocities;
-        for (int order = 1; order <= 15; ++order)
-            velocities.push_back(part(order)->getBody()->GetLinearVelocity());
-        return velocities;
+        return velocities();
     }
 };
 
@@ -84,14 +72,10 @@ TEST_P(PushTest, TheSteppingLegPushesThePartsItShould) {
     // (force, 0) turned clockwise by rotation + offset degrees.
     const float angle = -(rotation + c.offset) * MZ_PHYSICS_PI / 180.0f;
     const b2Vec2 push(c.force * std::cos(angle), c.force * std::sin(angle));
-    // One frame is two world steps of 1/60 s, each followed by the parts' linear damping of 2.
-    const float h = 1.0f / 60.0f;
-    const float d = 1.0f / (1.0f + h * 2.0f);
     for (int order = 2; order <= 14; ++order) {
         const b2Vec2 dv = pushed[order - 1] - plain[order - 1];
         if (order < c.below && c.force != 0) {
-            const float mass = part(order)->getBody()->GetMass();
-            const b2Vec2 expected = (h * (d + d * d) / mass) * push;
+            const b2Vec2 expected = expectedKick(order, push);
             EXPECT_NEAR(dv.x, expected.x, 0.02f * expected.Length()) << "part " << order;
             EXPECT_NEAR(dv.y, expected.y, 0.02f * expected.Length()) << "part " << order;
         } else {
