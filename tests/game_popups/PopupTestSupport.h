@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +27,10 @@
 #include "mezarinCppLibs/display/MZScene.h"
 #include "mezarinCppLibs/display/MZSprite.h"
 #include "mezarinCppLibs/platform/MZAdsUnity.h"
+#include "support/NodeQuery.h"
 #include "support/ScratchDir.h"
+#include "support/SoundLog.h"
+#include "support/Stage.h"
 
 namespace ptest {
 
@@ -41,19 +42,17 @@ constexpr int FADE_FRAMES = 25;
 /// The key of the tests' own scene.
 constexpr const char* TEST_SCENE = "PopupTestScene";
 
-/// One harness for the whole program (1136 x 640 pixels, 568 x 320 points, the "hd" skin). The game's
-/// director is a process-wide singleton that does not hold its current scene: a harness of each test's
-/// own would end that scene under it. Each test instead replaces the scene through the director.
-///
-/// The audio device is shut down first: the audio engine then keeps its books without mixing, so every
-/// sound stays "playing" until it is stopped, and what a test hears does not depend on the wall clock.
+/// The program's one stage (tests/support/Stage.h): the audio device is off, so every sound started stays
+/// "playing" until it is read.
 inline eng::Harness& stage() {
-    static eng::Harness* harness = [] {
-        eng::AudioEngine::end();
-        return new eng::Harness();
-    }();
-    return *harness;
+    return wtest::sharedStage();
 }
+
+using wtest::findAll;
+using wtest::Sound;
+using wtest::SoundLog;
+using wtest::worldBox;
+using wtest::worldCentre;
 
 /// The main layer of the tests' scene: a plain background and a life display (with its countdown, as in
 /// the level selection), to which it passes the refreshes, the menu switch and pause and resume as the
@@ -101,91 +100,10 @@ protected:
     friend T* eng::createAutoreleased(Args&&... args);
 };
 
-/// A sound that started: its file and the volume it plays at.
-struct Sound {
-    std::string name;
-    float volume = 0;
-};
-
-/// Records the sounds that start from its last clear on.
-///
-/// Playback ids are handed out in order, so the sounds started since are the ids between a first probe
-/// and a second one. Which file an id plays is found by dropping the sound files one by one from the
-/// audio engine's cache: that stops exactly the playbacks of the file dropped.
-class SoundLog {
-public:
-    /// Forgets everything started so far (the sound files must be findable).
-    void clear() { first = probe(); }
-
-    /// The sounds started since, in the order they started (without a device none ends by itself).
-    /// Reading stops them.
-    std::vector<Sound> take() {
-        const int end = probe();
-        std::vector<int> playing;
-        std::vector<float> volumes;
-        for (int id = first; id < end - 1; ++id) {
-            if (eng::AudioEngine::getState(id) == eng::AudioState::PLAYING) {
-                playing.push_back(id);
-                volumes.push_back(eng::AudioEngine::getVolume(id));
-            }
-        }
-        std::vector<std::string> names(playing.size());
-        for (const std::string& file : soundFiles()) {
-            eng::AudioEngine::uncache(file);
-            for (size_t i = 0; i < playing.size(); ++i)
-                if (names[i].empty() && eng::AudioEngine::getState(playing[i]) == eng::AudioState::STOPPED)
-                    names[i] = file;
-        }
-        std::vector<Sound> out;
-        for (size_t i = 0; i < playing.size(); ++i) out.push_back({names[i], volumes[i]});
-        first = probe();
-        return out;
-    }
-
-    /// The names only.
-    std::vector<std::string> takeNames() {
-        std::vector<std::string> out;
-        for (const Sound& sound : take()) out.push_back(sound.name);
-        return out;
-    }
-
-private:
-    // The id the next playback will get.
-    static int probe() {
-        const int id = eng::AudioEngine::play2d("menu_touch.mp3");
-        EXPECT_NE(id, eng::AudioEngine::INVALID_AUDIO_ID) << "the generated sounds must be there";
-        eng::AudioEngine::stop(id);
-        return id + 1;
-    }
-    static std::vector<std::string> soundFiles() {
-        std::vector<std::string> files;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::string(WRIMBLE_RESOURCE_ROOT) + "/app_sound"))
-            if (entry.path().extension() == ".mp3") files.push_back(entry.path().filename().string());
-        return files;
-    }
-
-    int first = 0;
-};
-
 /// Whether `sprite` shows the image file `file` (its texture is the cached texture of that file).
 inline bool shows(eng::Sprite* sprite, const std::string& file) {
     return sprite && sprite->getTexture() &&
            sprite->getTexture() == eng::TextureCache::getInstance()->getTextureForKey(file);
-}
-
-/// Every node of type T below `root`, depth first in child order.
-template <class T>
-std::vector<T*> findAll(eng::Node* root) {
-    std::vector<T*> out;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* node) {
-        for (eng::Node* child : node->getChildren()) {
-            if (auto* match = dynamic_cast<T*>(child)) out.push_back(match);
-            walk(child);
-        }
-    };
-    walk(root);
-    return out;
 }
 
 /// The direct child of `parent` that is a sprite showing `file`, or null.
@@ -193,18 +111,6 @@ inline MZSprite* childShowing(eng::Node* parent, const std::string& file) {
     for (eng::Node* child : parent->getChildren())
         if (auto* sprite = dynamic_cast<MZSprite*>(child); sprite && shows(sprite, file)) return sprite;
     return nullptr;
-}
-
-/// The centre of `node`'s box in screen points.
-inline eng::Vec2 worldCentre(eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-}
-
-/// The box of `node` in screen points.
-inline eng::Rect worldBox(eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    return node->getNodeToWorldTransform().apply(eng::Rect(eng::Vec2(0, 0), size));
 }
 
 /// A scene of the game's director with a HostLayer, the real store in a scratch folder, the clock at
