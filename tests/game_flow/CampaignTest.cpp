@@ -96,4 +96,51 @@ TEST_F(CampaignTest, TheFirstLevelsInARowThenFailuresUntilTheLifeTimer) {
     EXPECT_EQ(storedTheme()->getLastScore(), FAIL_LEVEL * 1000 - SettingData::MAX_LIFE);
 }
 
+TEST_F(CampaignTest, AnEarlyFailureOffersTheTutorialWhichLeadsBackToTheLevel) {
+    constexpr int LEVEL = 3;
+    runToTouchableMainMenu();
+    playTutorialToLevelOne();
+    for (int level = 1; level < LEVEL; ++level) {
+        ASSERT_TRUE(playLevel(findSolution(level, "win")));
+        ASSERT_TRUE(map()->getIsCompletedLevel());
+        nextLevel();
+    }
+    ASSERT_EQ(data()->getCurrentLevel(), LEVEL);
+
+    // A hasty player taps every second, never waiting for the ferry, and falls.
+    const Solution win = findSolution(LEVEL, "win");
+    ASSERT_FALSE(win.taps.empty());
+    Solution hasty{"hasty", "fail", {}};
+    for (double t = 1; t <= win.taps.back(); t += 1) hasty.taps.push_back(t);
+    ASSERT_TRUE(playLevel(hasty));
+    ASSERT_FALSE(map()->getIsCompletedLevel()) << "level 3 is no longer lost by not waiting for its ferry";
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE - 1);
+    EXPECT_EQ(storedTheme()->getRetryCount(), 1);
+
+    // The footer offers the tutorial instead of sharing; it returns to level 3.
+    stepSeconds(GameLayer::FOOTER_DELAY_FAIL + GameLayer::FOOTER_LOCK_SECONDS + 0.2);
+    ASSERT_TRUE(game()->getIsGuideFooter());
+    saveFrame("guide_footer.png");
+    tapItem(itemWithTag(game(), GameLayer::GUIDE_SHARE_TAG));
+    ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+    auto* guide = mainLayerAs<GamePlayGuideLayer>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(data()->getTempLevel(), LEVEL);
+    eng::MenuItem* check = itemWithTag(guide, GamePlayGuideLayer::CHECK_TAG);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    stepSeconds(3);
+    tapItem(check);
+    ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+    ASSERT_EQ(data()->getCurrentLevel(), LEVEL);
+    ASSERT_EQ(mainLayerAs<GamePlayGuideLayer>(), nullptr);
+
+    // Now it is won, waiting for the ferry as its recorded solution does.
+    ASSERT_TRUE(playLevel(win));
+    EXPECT_TRUE(map()->getIsCompletedLevel());
+    EXPECT_EQ(storedTheme()->getEnableLevel(), LEVEL + 1);
+    EXPECT_EQ(storedTheme()->getLastScore(), LEVEL * 1000 - 1);
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE - 1);
+}
+
 }  // namespace

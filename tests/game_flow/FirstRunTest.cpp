@@ -56,8 +56,27 @@ TEST_F(FirstRunTest, FromTheIntroThroughTheTutorialToTheFirstWinAndOnToLevelTwo)
     stepSeconds(3.0);
     ASSERT_TRUE(check->isVisible());
     saveFrame("03_tutorial_check.png");
+
+    // The demonstration's twenty taps bring the tail onto the finish within one pass of the script; a
+    // second later the tutorial starts over, its check button shown at once. None of it costs anything.
+    const int passFrames = static_cast<int>(guide->getMovieTrack().size()) * FPS / 2;
+    for (int i = 0; i < passFrames && !map()->getIsGameFinished(); ++i) step();
+    ASSERT_TRUE(map()->getIsGameFinished());
+    EXPECT_TRUE(map()->getIsCompletedLevel()) << "the demonstration reaches the finish";
+    saveFrame("04_tutorial_finished.png");
+    const eng::RefPtr<GamePlayGuideLayer> firstPass(guide);  // held, so no new layer can take its place
+    for (int i = 0; i < 3 * FPS && mainLayerAs<GamePlayGuideLayer>() == guide; ++i) step();
+    ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+    guide = mainLayerAs<GamePlayGuideLayer>();
+    ASSERT_NE(guide, firstPass.get()) << "the tutorial starts over in a scene of its own";
+    ASSERT_NE(guide, nullptr);
+    check = itemWithTag(guide, GamePlayGuideLayer::CHECK_TAG);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
     EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+    EXPECT_FALSE(settings()->getIsPlayingGame());
     EXPECT_EQ(theme()->getEnableLevel(), 1);
+    EXPECT_EQ(theme()->getRetryCount(), 0);
 
     // The check button opens level 1.
     tapItem(check);
@@ -78,7 +97,7 @@ TEST_F(FirstRunTest, FromTheIntroThroughTheTutorialToTheFirstWinAndOnToLevelTwo)
             // Stored at once: a start after the program ended here would charge this level's life.
             EXPECT_EQ(storedSettings()->getLifeCount(), SettingData::MAX_LIFE - 1);
         }
-        if (i == win.taps.size() / 2) saveFrame("04_level1_mid_walk.png");
+        if (i == win.taps.size() / 2) saveFrame("05_level1_mid_walk.png");
     });
     ASSERT_TRUE(runToEnd(3));
     ASSERT_TRUE(map()->getIsCompletedLevel());
@@ -110,7 +129,7 @@ TEST_F(FirstRunTest, FromTheIntroThroughTheTutorialToTheFirstWinAndOnToLevelTwo)
     eng::MenuItem* next = itemWithTag(level, GameLayer::NEXT_REPLAY_TAG);
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->isVisible());
-    saveFrame("05_score_and_footer.png");
+    saveFrame("06_score_and_footer.png");
 
     // Next: the level selection slides on to level 2 by itself and starts it.
     tapItem(next);
@@ -122,7 +141,7 @@ TEST_F(FirstRunTest, FromTheIntroThroughTheTutorialToTheFirstWinAndOnToLevelTwo)
     stepSeconds(LevelLayer::AUTO_SLIDE_DELAY);
     EXPECT_EQ(strip->getSelectedLevel(), 2);
     stepSeconds(0.3);
-    saveFrame("06_level_strip_after_win.png");
+    saveFrame("07_level_strip_after_win.png");
     ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
     ASSERT_NE(game(), nullptr);
     EXPECT_EQ(data()->getCurrentLevel(), 2);

@@ -2,6 +2,7 @@
 // level the program ended in costs its life at the next start without taking any progress with it.
 #include "FlowTestSupport.h"
 #include "LifeUILayer.h"
+#include "SettingLayer.h"
 
 namespace {
 
@@ -100,6 +101,56 @@ TEST_F(ProgressTest, ALevelTheProgramEndedInCostsItsLifeAtTheNextStartAndKeepsTh
     stepSeconds(delay + 1);
     EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
     EXPECT_EQ(storedSettings()->getLifeCount(), SettingData::MAX_LIFE);
+}
+
+TEST_F(ProgressTest, AfterTheStoreIsLostTheProgressComesBackFromTheLeaderboard) {
+    // Two levels won: the leaderboard holds 2000.
+    firstRunToLevelOneWon();
+    nextLevel();
+    ASSERT_TRUE(playLevel(findSolution(2, "win")));
+    ASSERT_TRUE(map()->getIsCompletedLevel());
+    ASSERT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), 2000);
+
+    // The game's own records go (a new install); the game service keeps its leaderboard.
+    restartLater(600);
+    for (const char* key : {"ssd0", "ssd1", "_inVer", "_raVer"})
+        eng::UserDefault::getInstance()->deleteValueForKey(key);
+    runToTouchableMainMenu();
+    ASSERT_EQ(theme()->getEnableLevel(), 1);
+
+    // A first run again: the tutorial, level 1, and the level selection before the first touch.
+    playTutorialToLevelOne();
+    stepSeconds(GameLayer::LEVEL_PAGE_DELAY + 0.1);
+    pressBack();
+    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+    ASSERT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+
+    // The settings restore the progress from the leaderboard once the player says yes.
+    tapItem(itemWithTag(levelSelection(), LevelLayer::SETTING_BUTTON_TAG));
+    ASSERT_TRUE(stepUntilShown(SceneDirector::SETTING_SCENE));
+    saveFrame("settings.png");
+    const size_t alertsBefore = platform->getAlerts().getShownAlerts().size();
+    tapItem(itemWithTag(mainLayerAs<SettingLayer>(), SettingLayer::TagSync));
+    stepSeconds(0.1);
+    ASSERT_EQ(platform->getAlerts().getShownAlerts().size(), alertsBefore + 1);
+    EXPECT_EQ(platform->getAlerts().getShownAlerts().back().title, "Restore game progress");
+    EXPECT_EQ(platform->getAlerts().getShownAlerts().back().positive, "Yes");
+    EXPECT_TRUE(director()->getIsProcessing());
+    stepSeconds(1.5);
+    EXPECT_FALSE(director()->getIsProcessing());
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(theme()->getEnableLevel(), 3);
+    EXPECT_EQ(theme()->getLastScore(), 2000);
+    EXPECT_EQ(theme()->getRetryCount(), 0);
+    EXPECT_EQ(storedTheme()->getEnableLevel(), 3);
+
+    // Back at the level selection, the strip stands at the restored level.
+    pressBack();
+    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+    EXPECT_EQ(levelSelection()->getSelectedLevel(), 3);
+    tapBubble(3);
+    ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+    EXPECT_EQ(data()->getCurrentLevel(), 3);
 }
 
 }  // namespace
