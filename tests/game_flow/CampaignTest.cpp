@@ -1,7 +1,9 @@
-// The first levels played in a row as a player goes through them: each one won by the solution its map
-// records, "next" after each win, the level selection sliding on and starting the next level, the pages
-// that introduce the thunderbolt and its bonus on level 5; then a level failed again and again until no
-// life is left, where replay opens the life timer instead.
+// The levels played in a row as a player goes through them: each one won by the solution its map records,
+// "next" after each win, the level selection sliding on and starting the next level, the pages that
+// introduce the thunderbolt, the bonuses, the bomb and the spike on the way; a level failed again and again
+// until no life is left, where replay opens the life timer; an early failure's way through the tutorial.
+#include <filesystem>
+
 #include "FlowTestSupport.h"
 #include "PopupLifeTime.h"
 
@@ -9,33 +11,75 @@ namespace {
 
 using namespace flowtest;
 
-class CampaignTest : public FlowTest {};
+// The level-start pages a player meets on the first visit of `level` as the highest unlocked one, with
+// every life left: the thunderbolt's explanation and its bonus on level 5, the bonus of every tenth level,
+// the page of the bomb and of the spike where they come in.
+int pagesOnTheWay(int level) {
+    if (level == 5) return 2;
+    if (level % 10 == 0 || level == GameLayer::BOMB_PAGE_LEVEL || level == GameLayer::SPIKE_PAGE_LEVEL)
+        return 1;
+    return 0;
+}
 
-TEST_F(CampaignTest, TheFirstLevelsInARowThenFailuresUntilTheLifeTimer) {
-    constexpr int FAIL_LEVEL = 7;
-    runToTouchableMainMenu();
-    playTutorialToLevelOne();
-
-    for (int level = 1; level < FAIL_LEVEL; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        ASSERT_EQ(data()->getCurrentLevel(), level);
-        ASSERT_NE(game(), nullptr);
-        const Solution win = findSolution(level, "win");
-        ASSERT_FALSE(win.taps.empty()) << "no winning solution recorded";
-        int pages = 0;
-        ASSERT_TRUE(playLevel(win, &pages));
-        ASSERT_TRUE(map()->getIsCompletedLevel()) << "the recorded solution did not win in the game";
-        // Level 5 explains the thunderbolt, then grants its bonus of three.
-        EXPECT_EQ(pages, level == 5 ? 2 : 0);
-        EXPECT_EQ(theme()->getEnableLevel(), level + 1);
-        EXPECT_EQ(storedTheme()->getEnableLevel(), level + 1);
-        EXPECT_EQ(theme()->getLastScore(), level * 1000);
-        EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
-        nextLevel();
+class CampaignTest : public FlowTest {
+protected:
+    // From a first run's main menu: the tutorial, then levels 1 to `last` won one after the other by their
+    // recorded solutions, "next" after each but the last; the theme record, the lives, the thunderbolts
+    // and the leaderboard checked on the way.
+    void winInARow(int last) {
+        runToTouchableMainMenu();
+        playTutorialToLevelOne();
+        int thunderbolts = 0;
+        for (int level = 1; level <= last; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            ASSERT_EQ(data()->getCurrentLevel(), level);
+            ASSERT_NE(game(), nullptr);
+            const Solution win = findSolution(level, "win");
+            ASSERT_FALSE(win.taps.empty()) << "no winning solution recorded";
+            int pages = 0;
+            // Frames of the levels that bring something new.
+            const bool frames = level == 5 || level == GameLayer::BOMB_PAGE_LEVEL ||
+                                level == GameLayer::SPIKE_PAGE_LEVEL || level == last;
+            ASSERT_TRUE(playLevel(win, &pages, frames ? "level" + std::to_string(level) : ""));
+            ASSERT_TRUE(map()->getIsCompletedLevel()) << "the recorded solution did not win in the game";
+            EXPECT_EQ(pages, pagesOnTheWay(level));
+            thunderbolts += level == 5 ? 3 : level % 10 == 0 ? 1 : 0;
+            EXPECT_EQ(settings()->getThunderboltCount(), thunderbolts);
+            EXPECT_EQ(theme()->getEnableLevel(), level + 1);
+            EXPECT_EQ(storedTheme()->getEnableLevel(), level + 1);
+            EXPECT_EQ(theme()->getLastScore(), level * 1000);
+            EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+            if (level < last) nextLevel();
+        }
+        EXPECT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), last * 1000);
     }
-    EXPECT_EQ(settings()->getThunderboltCount(), 3);
-    EXPECT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE),
-              (FAIL_LEVEL - 1) * 1000);
+};
+
+TEST_F(CampaignTest, EveryLevelOfTheContentIsWonInARowByItsRecordedSolution) {
+    int last = 0;
+    while (last < ThemeData::MAX_ENABLE_LEVEL - 1 && std::filesystem::exists(levelMapPath(last + 1))) ++last;
+    ASSERT_GE(last, 1);
+    winInARow(last);
+    if (HasFatalFailure() || last < ThemeData::MAX_ENABLE_LEVEL - 1) return;
+
+    // After the last level the strip slides on to the bubble of the levels still to come, which says so.
+    tapItem(itemWithTag(game(), GameLayer::NEXT_REPLAY_TAG));
+    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+    EXPECT_TRUE(levelSelection()->getIsSlideNextMode());
+    stepSeconds(LevelLayer::SLIDE_NEXT_DELAY + 0.5);
+    ASSERT_EQ(levelSelection()->getSelectedLevel(), ThemeData::MAX_ENABLE_LEVEL);
+    tapBubble(ThemeData::MAX_ENABLE_LEVEL);
+    stepSeconds(0.2);
+    ASSERT_FALSE(platform->getAlerts().getShownAlerts().empty());
+    EXPECT_EQ(platform->getAlerts().getShownAlerts().back().message, "New levels coming soon!");
+    EXPECT_EQ(sceneKey(), SceneDirector::LEVEL_SCENE);
+}
+
+TEST_F(CampaignTest, FailuresCostALifeEachUntilReplayOpensTheLifeTimer) {
+    constexpr int FAIL_LEVEL = 7;
+    winInARow(FAIL_LEVEL - 1);
+    ASSERT_FALSE(HasFatalFailure());
+    nextLevel();
 
     // Level 7 failed by its hasty solution: each failure takes a life and counts as a retry of the highest
     // level; replay reopens the level while a life is left.
@@ -98,13 +142,9 @@ TEST_F(CampaignTest, TheFirstLevelsInARowThenFailuresUntilTheLifeTimer) {
 
 TEST_F(CampaignTest, AnEarlyFailureOffersTheTutorialWhichLeadsBackToTheLevel) {
     constexpr int LEVEL = 3;
-    runToTouchableMainMenu();
-    playTutorialToLevelOne();
-    for (int level = 1; level < LEVEL; ++level) {
-        ASSERT_TRUE(playLevel(findSolution(level, "win")));
-        ASSERT_TRUE(map()->getIsCompletedLevel());
-        nextLevel();
-    }
+    winInARow(LEVEL - 1);
+    ASSERT_FALSE(HasFatalFailure());
+    nextLevel();
     ASSERT_EQ(data()->getCurrentLevel(), LEVEL);
 
     // A hasty player taps every second, never waiting for the ferry, and falls.

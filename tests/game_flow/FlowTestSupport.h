@@ -254,21 +254,31 @@ protected:
         stepSeconds(MZSceneDirector::POPUP_TWEEN_DURATION + 0.1);
     }
     /// Closes the level-start pages (block information, thunderbolt, bonus) one after the other; how many.
-    int closeLevelPages() {
+    /// With `framePrefix` set, each page is saved as a frame "<prefix>_page<n>.png" once it has slid in.
+    int closeLevelPages(const std::string& framePrefix = "") {
         int closed = 0;
         while (closed < 4 && topPopup<PopupBlockInfo>()) {
+            if (!framePrefix.empty()) {
+                stepSeconds(MZSceneDirector::POPUP_TWEEN_DURATION + 0.1);
+                saveFrame(framePrefix + "_page" + std::to_string(closed + 1) + ".png");
+            }
             pressPopupButton();
             ++closed;
         }
         return closed;
     }
     /// On a level just shown: lets its start pages open and closes them, then taps `solution` and runs to
-    /// the end of the level; whether it ended.
-    bool playLevel(const Solution& solution, int* pagesClosed = nullptr) {
+    /// the end of the level; whether it ended. With `framePrefix` set, the pages and the level in the
+    /// middle of the solution are saved as frames.
+    bool playLevel(const Solution& solution, int* pagesClosed = nullptr,
+                   const std::string& framePrefix = "") {
         stepSeconds(GameLayer::LEVEL_PAGE_DELAY + 0.05);
-        const int closed = closeLevelPages();
+        const int closed = closeLevelPages(framePrefix);
         if (pagesClosed) *pagesClosed = closed;
-        playSolution(solution);
+        playSolution(solution, [&](size_t i) {
+            if (!framePrefix.empty() && i == solution.taps.size() / 2)
+                saveFrame(framePrefix + "_mid_walk.png");
+        });
         return runToEnd(3);
     }
     /// From the main menu of a first run: the tap opens the tutorial, whose check button (once it shows)
