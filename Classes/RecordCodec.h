@@ -1,5 +1,5 @@
 #pragma once
-// The weighting shared by the stored settings and theme records.
+// The weighting and encoding shared by the stored settings and theme records.
 //
 // Before a record is encoded, the value at each position is multiplied by a small weight that depends only on
 // the position; after decoding it is divided by the same weight (integer division). Every record in a
@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "mezarinCppLibs/encoding/MZEncoder.h"
 
 namespace record {
 
@@ -47,6 +49,21 @@ inline std::vector<int32_t> weigh(const std::vector<int32_t>& values) {
 /// A stored value divided by its position's weight (truncating).
 inline int32_t unweigh(int32_t stored, std::size_t position) {
     return stored / weightAt(position);
+}
+
+/// The code text of a record: its values weighed, then encoded under the record's key with the encoder's
+/// current form.
+inline std::string encode(const std::vector<int32_t>& values, const std::string& key) {
+    return MZEncoder::getInstance()->getCodeFromIntegerVector(weigh(values), key);
+}
+
+/// The values of a record's code text, decoded under the record's key and unweighed: at most `size` of them,
+/// fewer when the code holds fewer (none when it does not decode).
+inline std::vector<int32_t> decode(const std::string& code, const std::string& key, std::size_t size) {
+    std::vector<int32_t> values = MZEncoder::getInstance()->getIntegerVectorFromCode(code, key);
+    if (values.size() > size) values.resize(size);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = unweigh(values[i], i);
+    return values;
 }
 
 }  // namespace record

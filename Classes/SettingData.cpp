@@ -156,16 +156,15 @@ std::string SettingData::getEncodeData() const {
         encoder->getFormIntegerFromBoolean(isShowingThunderbolt),
         0,
     };
-    return encoder->getCodeFromIntegerVector(record::weigh(values), RECORD_KEY);
+    return record::encode(values, RECORD_KEY);
 }
 
 void SettingData::setEncodeData(const std::string& code) {
     MZEncoder* encoder = MZEncoder::getInstance();
-    const std::vector<int32_t> stored = encoder->getIntegerVectorFromCode(code, RECORD_KEY);
+    const std::vector<int32_t> values = record::decode(code, RECORD_KEY, RECORD_SIZE);
     isDataError = false;
-    const std::size_t count = stored.size() < RECORD_SIZE ? stored.size() : RECORD_SIZE;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int32_t value = record::unweigh(stored[i], i);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int32_t value = values[i];
         const bool isFlag = encoder->isContainFromFormInteger(value);
         const bool flag = encoder->getBooleanFromFormInteger(value);
         bool valid = true;

@@ -29,16 +29,15 @@ std::string ThemeData::getEncodeData() const {
         lastScore,
         encoder->getFormIntegerFromBoolean(isRewardLevelBonus),
     };
-    return encoder->getCodeFromIntegerVector(record::weigh(values), RECORD_KEY);
+    return record::encode(values, RECORD_KEY);
 }
 
 void ThemeData::setEncodeData(const std::string& code) {
     MZEncoder* encoder = MZEncoder::getInstance();
-    const std::vector<int32_t> stored = encoder->getIntegerVectorFromCode(code, RECORD_KEY);
+    const std::vector<int32_t> values = record::decode(code, RECORD_KEY, RECORD_SIZE);
     isDataError = false;
-    const std::size_t count = stored.size() < RECORD_SIZE ? stored.size() : RECORD_SIZE;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int32_t value = record::unweigh(stored[i], i);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int32_t value = values[i];
         bool valid = true;
         switch (i) {
             case 0:
