@@ -18,6 +18,13 @@ LifeUILayer* LifeUILayer::create() {
     return eng::createAutoreleased<LifeUILayer>();
 }
 
+std::string LifeUILayer::getLifeTimeText(int32_t seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s : %s", MZNumberUtils::getFillZeroString(seconds / 60, 2).c_str(),
+                  MZNumberUtils::getFillZeroString(seconds % 60, 2).c_str());
+    return text;
+}
+
 bool LifeUILayer::init() {
     if (!MZLayer::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
@@ -76,11 +83,7 @@ void LifeUILayer::updateLiveSkin() {
     if (lives >= SettingData::MAX_LIFE) {
         lifeTimeFont->writeString("f");
     } else {
-        const int32_t seconds = settings->getLifeDelaySecond();
-        char text[64];
-        std::snprintf(text, sizeof text, "%s : %s", MZNumberUtils::getFillZeroString(seconds / 60, 2).c_str(),
-                      MZNumberUtils::getFillZeroString(seconds % 60, 2).c_str());
-        lifeTimeFont->writeString(text);
+        lifeTimeFont->writeString(getLifeTimeText(settings->getLifeDelaySecond()));
     }
     if (!lifeTimeFont->isVisible()) lifeTimeFont->setVisible(true);
 }

@@ -3,6 +3,9 @@
 // of lives and the countdown to the next life (the game scene removes the countdown). Tapping it opens the
 // life timer popup. Its parent adds it and passes the life refresh on to it; it draws itself only once,
 // when it is built.
+#include <cstdint>
+#include <string>
+
 #include "mezarinCppLibs/display/MZLayer.h"
 
 namespace eng {
@@ -20,6 +23,9 @@ public:
 
     /// A new life display (autoreleased), or null when the creation fails.
     static LifeUILayer* create();
+    /// The countdown as the life displays write it: the minutes in at least two digits, " : ", then the
+    /// seconds in two ("01 : 05" for 65 seconds).
+    static std::string getLifeTimeText(int32_t seconds);
 
     /// The layer's initialisation, the heart, both fonts, the tap area, then a first refresh.
     bool init() override;

@@ -1,7 +1,9 @@
 #include "PopupAbstract.h"
 
 #include "SceneDirector.h"
+#include "engine/app/Director.h"
 #include "engine/event/Touch.h"
+#include "mezarinCppLibs/display/MZSprite.h"
 #include "mezarinCppLibs/utils/MZMathUtils.h"
 
 bool PopupAbstract::getIsEnableBackgroundTouch() const {
@@ -22,6 +24,16 @@ bool PopupAbstract::init() {
     setEnableSingleTouch(true);
     setEnableBackScene(true);
     return true;
+}
+
+void PopupAbstract::createPanel(const std::string& file) {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    MZSprite* panel = MZSprite::create(file);
+    if (!panel) return;
+    panel->setPosition(eng::Vec2(win.width / 2, win.height / 2));
+    panel->fixAnchorFocus();
+    contentNode = panel;
+    addChild(panel, 0);
 }
 
 bool PopupAbstract::onTouchBegan(eng::Touch* touch, eng::Event*) {

@@ -5,6 +5,8 @@
 // than 40 points) that ends outside the popup's content area closes it, unless the popup switches that
 // rule off; the back key is armed too, and the game's scene director closes the top popup on it. Closing
 // always goes through the game's scene director and its default slide.
+#include <string>
+
 #include "engine/core/Types.h"
 #include "mezarinCppLibs/display/MZLayer.h"
 
@@ -31,6 +33,10 @@ protected:
 
     template <class T, class... Args>
     friend T* eng::createAutoreleased(Args&&... args);
+
+    /// The popup's panel: a sprite of `file` at the window centre, snapped, added at z-order 0 and made the
+    /// content area. Without its picture the popup has no content area, and so no outside taps.
+    void createPanel(const std::string& file);
 
     bool isEnableBackgroundTouch = false;
     eng::Vec2 touchBeganPoint;

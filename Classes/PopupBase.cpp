@@ -16,13 +16,7 @@ bool PopupBase::init() {
 }
 
 void PopupBase::createBackground() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    MZSprite* background = MZSprite::create(BACKGROUND_FILE);
-    if (!background) return;  // without its panel the popup has no content area and no outside taps
-    background->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-    background->fixAnchorFocus();
-    contentNode = background;
-    addChild(background, 0);
+    createPanel(BACKGROUND_FILE);
 }
 
 void PopupBase::createElements() {}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppData.h"
+#include "LifeUILayer.h"
 #include "SceneDirector.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -18,7 +19,6 @@
 #include "mezarinCppLibs/display/MZSprite.h"
 #include "mezarinCppLibs/platform/MZAdsUnity.h"
 #include "mezarinCppLibs/scheduling/MZScheduler.h"
-#include "mezarinCppLibs/utils/MZNumberUtils.h"
 
 namespace {
 
@@ -65,13 +65,7 @@ bool PopupLifeTime::init() {
 }
 
 void PopupLifeTime::createBackground() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    MZSprite* background = MZSprite::create("popup_bgA.png");
-    if (!background) return;  // without its panel the popup has no content area and no outside taps
-    background->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-    background->fixAnchorFocus();
-    contentNode = background;
-    addChild(background, 0);
+    createPanel("popup_bgA.png");
 }
 
 void PopupLifeTime::createElements() {
@@ -153,14 +147,10 @@ void PopupLifeTime::updateLiveSkin() {
     }
 
     const int32_t seconds = settings->getLifeDelaySecond();
-    const int32_t minutes = seconds / 60;
     if (timeFont) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%s : %s", MZNumberUtils::getFillZeroString(minutes, 2).c_str(),
-                      MZNumberUtils::getFillZeroString(seconds % 60, 2).c_str());
-        timeFont->writeString(text);
+        timeFont->writeString(LifeUILayer::getLifeTimeText(seconds));
         // Minutes of more than two digits would widen the text: 7 % smaller for every further digit.
-        const int digits = digitCount(minutes);
+        const int digits = digitCount(seconds / 60);
         const float scale = digits < 3 ? 1.0f : static_cast<float>(1.0 - (digits - 2) * 0.07);
         if (timeFont->getScale() != scale) timeFont->setScale(scale);
     }
