@@ -49,9 +49,7 @@ MapLayer* MapLayer::create() {
 
 MapLayer::~MapLayer() {
     // Actors point their bodies' user data at themselves; they go before the world does.
-    for (const std::string& key : actorMp.keys()) {
-        if (ActorBase* actor = actorMp.at(key)) actor->destroy();
-    }
+    destroyAllActors();
     safeDisplayIDMp.clear();
     larvaBodyVec.clear();
     dynamicBlockVec.clear();
@@ -140,8 +138,9 @@ eng::Node* MapLayer::getSchedulerHost() {
 // Building.
 
 void MapLayer::createBackground() {
-    const float w = mapData ? mapData->getWidth() : mapSize.width;
-    const float h = mapData ? mapData->getHeight() : mapSize.height;
+    // The map data's size, as init took it.
+    const float w = mapSize.width;
+    const float h = mapSize.height;
     const float a = (eng::Director::getInstance()->getWinSize().width - areaWidth) / 2 + 13;
 
     MZBodyData* bounds = MZBodyData::create();
@@ -239,15 +238,16 @@ std::string MapLayer::getSafeDisplayID(const std::string& id) {
     std::snprintf(key, sizeof key, "%s_%i", id.c_str(), buildPass);
     auto found = safeDisplayIDMp.find(key);
     if (found != safeDisplayIDMp.end()) return found->second;
-    std::string value = id;
-    if (buildPass > 1) {
-        generatedIDCount += 1;
-        char name[32];
-        std::snprintf(name, sizeof name, "N%03i", generatedIDCount);
-        value = name;
-    }
+    const std::string value = buildPass > 1 ? nextGeneratedID() : id;
     safeDisplayIDMp[key] = value;
     return value;
+}
+
+std::string MapLayer::nextGeneratedID() {
+    generatedIDCount += 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "N%03i", generatedIDCount);
+    return name;
 }
 
 void MapLayer::createMotion(MZMapData* data) {
@@ -468,8 +468,12 @@ void MapLayer::resume() {
 
 void MapLayer::onExit() {
     stopAutoMovingBlock();
+    destroyAllActors();
+    MZWorldLayer::onExit();
+}
+
+void MapLayer::destroyAllActors() {
     for (const std::string& key : actorMp.keys()) {
         if (ActorBase* actor = actorMp.at(key)) actor->destroy();
     }
-    MZWorldLayer::onExit();
 }

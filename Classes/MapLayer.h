@@ -235,6 +235,10 @@ protected:
     void probeSensor(ActorMoveSensor* sensor, eng::Vec2 point, float rotation);
     /// Makes one move sensor with the next generated display ID.
     ActorMoveSensor* createMoveSensor();
+    /// The next generated display ID: "N%03i" of the generated ID count after adding one to it.
+    std::string nextGeneratedID();
+    /// Destroys every actor of the table (it keeps them; their bodies and pictures go).
+    void destroyAllActors();
     /// Performs a chosen step (the head's or the tail's).
     void performStep(bool head);
     /// Schedules a retried request after `delay` seconds.

@@ -5,7 +5,6 @@
 // that stands on a block (for the tail, the first that also keeps the larva's shape), holds the step back
 // while a moving block is in the unsafe part of its tick, and hands the chosen cell to the leg.
 #include <cmath>
-#include <cstdio>
 
 #include "ActorBlock.h"
 #include "ActorBlockDynamic.h"
@@ -53,10 +52,7 @@ ActorMoveSensor* MapLayer::createMoveSensor() {
     MZBodyData* definition = AppData::getInstance()->getBodyDataMp().at("sensorBodyMove");
     ActorMoveSensor* sensor = ActorMoveSensor::create();
     if (!sensor || !definition) return nullptr;
-    generatedIDCount += 1;
-    char name[32];
-    std::snprintf(name, sizeof name, "N%03i", generatedIDCount);
-    sensor->setDisplayID(name);
+    sensor->setDisplayID(nextGeneratedID());
     sensor->setActorShadowZ(-30);
     sensor->applyBodyData(definition, getWorld(), this, this);
     actorMp.insert(sensor->getDisplayID(), sensor);
@@ -251,7 +247,7 @@ void MapLayer::performStep(bool head) {
         }
     }
     lastMoveTime = mapClock;
-    if (!isGameStarted) isGameStarted = true;
+    isGameStarted = true;
 }
 
 void MapLayer::rotateLarva(float degrees) {
