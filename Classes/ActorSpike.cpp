@@ -81,30 +81,27 @@ void ActorSpike::applySpike() {
     moveCount += 1;
 }
 
+void ActorSpike::animateAndEnableBody(eng::Animate* animate, bool enabled) {
+    MZSprite* skin = getActorSkin();
+    if (!skin) return;
+    if (animate) skin->runAction(animate);
+    MZScheduler::getInstance(skin)->scheduleOnce(
+        [this, enabled] {
+            if (getBody()) getBody()->SetEnabled(enabled);
+        },
+        BODY_DELAY);
+}
+
 void ActorSpike::showSpike() {
     if (isShown) return;
     isShown = true;
-    MZSprite* skin = getActorSkin();
-    if (!skin) return;
-    if (showAnimate) skin->runAction(showAnimate);
-    MZScheduler::getInstance(skin)->scheduleOnce(
-        [this] {
-            if (getBody()) getBody()->SetEnabled(true);
-        },
-        BODY_DELAY);
+    animateAndEnableBody(showAnimate, true);
 }
 
 void ActorSpike::hideSpike() {
     if (!isShown) return;
     isShown = false;
-    MZSprite* skin = getActorSkin();
-    if (!skin) return;
-    if (hideAnimate) skin->runAction(hideAnimate);
-    MZScheduler::getInstance(skin)->scheduleOnce(
-        [this] {
-            if (getBody()) getBody()->SetEnabled(false);
-        },
-        BODY_DELAY);
+    animateAndEnableBody(hideAnimate, false);
 }
 
 void ActorSpike::holdSpike() {
@@ -112,30 +109,14 @@ void ActorSpike::holdSpike() {
     MZSprite* skin = getActorSkin();
     if (!skin) return;
     // It looks retracted while it stays marked extended, so that the restore brings back exactly it.
-    MZScheduler::getInstance(skin)->scheduleOnce(
-        [this, skin] {
-            if (hideAnimate) skin->runAction(hideAnimate);
-            MZScheduler::getInstance(skin)->scheduleOnce(
-                [this] {
-                    if (getBody()) getBody()->SetEnabled(false);
-                },
-                BODY_DELAY);
-        },
-        FREEZE_DELAY);
+    MZScheduler::getInstance(skin)->scheduleOnce([this] { animateAndEnableBody(hideAnimate, false); },
+                                                 FREEZE_DELAY);
 }
 
 void ActorSpike::restoreSpike() {
     if (!isShown) return;
     MZSprite* skin = getActorSkin();
     if (!skin) return;
-    MZScheduler::getInstance(skin)->scheduleOnce(
-        [this, skin] {
-            if (showAnimate) skin->runAction(showAnimate);
-            MZScheduler::getInstance(skin)->scheduleOnce(
-                [this] {
-                    if (getBody()) getBody()->SetEnabled(true);
-                },
-                BODY_DELAY);
-        },
-        FREEZE_DELAY);
+    MZScheduler::getInstance(skin)->scheduleOnce([this] { animateAndEnableBody(showAnimate, true); },
+                                                 FREEZE_DELAY);
 }

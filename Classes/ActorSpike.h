@@ -38,6 +38,9 @@ public:
     void restoreSpike();
 
 protected:
+    /// Runs `animate` on the skin (when both exist); the body is enabled or disabled 0.1 s later.
+    void animateAndEnableBody(eng::Animate* animate, bool enabled);
+
     bool isShown = false;
     /// Block ticks seen, from 1.
     int32_t moveCount = 0;
