@@ -21,6 +21,20 @@ using eng::Vec2;
 
 namespace {
 
+// One update of a stillness count: an update within the limit counts on, and the HOLD_UPDATE_COUNT-th in a
+// row sets `holding`; the first update beyond the limit starts the count again and clears it.
+void countHolding(bool within, int32_t& count, bool& holding) {
+    if (within) {
+        if (!holding) {
+            count += 1;
+            if (count > MZActor::HOLD_UPDATE_COUNT - 1) holding = true;
+        }
+    } else if (count > 0) {
+        count = 0;
+        holding = false;
+    }
+}
+
 // A float opacity cut to a whole number and kept within a byte.
 uint8_t opacityByte(float opacity) {
     if (!(opacity > 0)) return 0;  // also NaN
@@ -182,25 +196,11 @@ void MZActor::updateActorSkin() {
         const float dx = current.x - target.x;
         const float dy = current.y - target.y;
         const float dr = currentRotation - targetRotation;
-        if (std::fabs(static_cast<double>(dx)) <= HOLD_MOVE_LIMIT &&
-            std::fabs(static_cast<double>(dy)) <= HOLD_MOVE_LIMIT) {
-            if (!isHoldingMove) {
-                holdMoveCount += 1;
-                if (holdMoveCount > HOLD_UPDATE_COUNT - 1) isHoldingMove = true;
-            }
-        } else if (holdMoveCount > 0) {
-            holdMoveCount = 0;
-            isHoldingMove = false;
-        }
-        if (std::fabs(static_cast<double>(dr)) <= HOLD_ROTATE_LIMIT) {
-            if (!isHoldingRotate) {
-                holdRotateCount += 1;
-                if (holdRotateCount > HOLD_UPDATE_COUNT - 1) isHoldingRotate = true;
-            }
-        } else if (holdRotateCount > 0) {
-            holdRotateCount = 0;
-            isHoldingRotate = false;
-        }
+        countHolding(std::fabs(static_cast<double>(dx)) <= HOLD_MOVE_LIMIT &&
+                         std::fabs(static_cast<double>(dy)) <= HOLD_MOVE_LIMIT,
+                     holdMoveCount, isHoldingMove);
+        countHolding(std::fabs(static_cast<double>(dr)) <= HOLD_ROTATE_LIMIT, holdRotateCount,
+                     isHoldingRotate);
     }
 
     if (isSkipUpdate || isBodySleeping) return;

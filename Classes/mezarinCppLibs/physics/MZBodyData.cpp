@@ -66,8 +66,22 @@ int MZBodyData::getLastShapeIndex() {
 }
 
 void MZBodyData::addShapeForFixtureIndex(int fixtureIndex) {
-    if (MZFixtureData* fixture = fixtureAt(fixtureIndex))
-        fixture->getShapeDataVec().pushBack(MZShapeData::create());
+    appendShape(fixtureIndex);
+}
+
+int MZBodyData::appendShape(int fixtureIndex) {
+    MZFixtureData* fixture = fixtureAt(fixtureIndex);
+    if (!fixture) return -1;
+    auto& shapes = fixture->getShapeDataVec();
+    shapes.pushBack(MZShapeData::create());
+    return static_cast<int>(shapes.size()) - 1;
+}
+
+MZShapeData* MZBodyData::firstShapeAs(const char* shapeType, int fixtureIndex) {
+    if (getLastShapeIndexForFixtureIndex(fixtureIndex) < 0) return nullptr;
+    MZFixtureData* fixture = fixtureAt(fixtureIndex);
+    fixture->setShapeType(shapeType);
+    return fixture->getShapeDataVec().front();
 }
 
 // Polygons.
@@ -88,10 +102,8 @@ void MZBodyData::addShapeAsPolygonToPoint(Vec2 point) {
 }
 
 void MZBodyData::addShapeAsPolygonToPoint(Vec2 point, int fixtureIndex) {
-    MZFixtureData* fixture = fixtureAt(fixtureIndex);
-    if (!fixture) return;
-    addShapeForFixtureIndex(fixtureIndex);
-    setShapeAsPolygonToPoint(point, static_cast<int>(fixture->getShapeDataVec().size()) - 1, fixtureIndex);
+    const int shapeIndex = appendShape(fixtureIndex);
+    if (shapeIndex >= 0) setShapeAsPolygonToPoint(point, shapeIndex, fixtureIndex);
 }
 
 // Edge chains.
@@ -117,10 +129,8 @@ void MZBodyData::addShapeAsEdgeToAnchorPoint(Vec2 point) {
 }
 
 void MZBodyData::addShapeAsEdgeToAnchorPoint(Vec2 point, int fixtureIndex) {
-    MZFixtureData* fixture = fixtureAt(fixtureIndex);
-    if (!fixture) return;
-    addShapeForFixtureIndex(fixtureIndex);
-    setShapeAsEdgeToAnchorPoint(point, static_cast<int>(fixture->getShapeDataVec().size()) - 1, fixtureIndex);
+    const int shapeIndex = appendShape(fixtureIndex);
+    if (shapeIndex >= 0) setShapeAsEdgeToAnchorPoint(point, shapeIndex, fixtureIndex);
 }
 
 void MZBodyData::setShapeAsEdgeToControlPoint(Vec2 point, int shapeIndex) {
@@ -136,11 +146,8 @@ void MZBodyData::addShapeAsEdgeToControlPoint(Vec2 point) {
 }
 
 void MZBodyData::addShapeAsEdgeToControlPoint(Vec2 point, int fixtureIndex) {
-    MZFixtureData* fixture = fixtureAt(fixtureIndex);
-    if (!fixture) return;
-    addShapeForFixtureIndex(fixtureIndex);
-    setShapeAsEdgeToControlPoint(point, static_cast<int>(fixture->getShapeDataVec().size()) - 1,
-                                 fixtureIndex);
+    const int shapeIndex = appendShape(fixtureIndex);
+    if (shapeIndex >= 0) setShapeAsEdgeToControlPoint(point, shapeIndex, fixtureIndex);
 }
 
 // Boxes and circles: only the first shape of the fixture counts.
@@ -150,10 +157,8 @@ void MZBodyData::setShapeAsBox(Size size, float angle, Vec2 centre) {
 }
 
 void MZBodyData::setShapeAsBox(Size size, float angle, Vec2 centre, int fixtureIndex) {
-    if (getLastShapeIndexForFixtureIndex(fixtureIndex) < 0) return;
-    MZFixtureData* fixture = fixtureAt(fixtureIndex);
-    fixture->setShapeType(MZFixtureData::SHAPE_BOX);
-    MZShapeData* shape = fixture->getShapeDataVec().front();
+    MZShapeData* shape = firstShapeAs(MZFixtureData::SHAPE_BOX, fixtureIndex);
+    if (!shape) return;
     shape->setPosition(centre);
     shape->setAngle(angle);
     shape->setSize(size);
@@ -164,10 +169,8 @@ void MZBodyData::setShapeAsCircle(float radius, Vec2 centre) {
 }
 
 void MZBodyData::setShapeAsCircle(float radius, Vec2 centre, int fixtureIndex) {
-    if (getLastShapeIndexForFixtureIndex(fixtureIndex) < 0) return;
-    MZFixtureData* fixture = fixtureAt(fixtureIndex);
-    fixture->setShapeType(MZFixtureData::SHAPE_CIRCLE);
-    MZShapeData* shape = fixture->getShapeDataVec().front();
+    MZShapeData* shape = firstShapeAs(MZFixtureData::SHAPE_CIRCLE, fixtureIndex);
+    if (!shape) return;
     shape->setPosition(centre);
     shape->setRadius(radius);
 }

@@ -157,6 +157,11 @@ protected:
     MZShapeData* shapeAt(int shapeIndex, int fixtureIndex) const;
     /// Sets the shape type of the fixture and mode and position of its shape.
     void setEdgePoint(eng::Vec2 point, const char* mode, int shapeIndex, int fixtureIndex);
+    /// Appends a default shape to the fixture and returns its index; -1 when the fixture does not exist.
+    int appendShape(int fixtureIndex);
+    /// Gives the fixture `shapeType` and returns its first shape (made when missing); null when the fixture
+    /// does not exist.
+    MZShapeData* firstShapeAs(const char* shapeType, int fixtureIndex);
 
     eng::Vec2 anchorPoint;
     eng::Vec2 position;
