@@ -1,12 +1,12 @@
 #include "mezarinCppLibs/test/MZTestLayer_Box2d.h"
 
-#include "display/MZScene.h"
 #include "display/MZSceneDirector.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 #include "mezarinCppLibs/physics/MZBodyData.h"
 #include "mezarinCppLibs/physics/MZBox2dUtils.h"
+#include "mezarinCppLibs/test/MZTestScenes.h"
 
 using eng::Size;
 using eng::Vec2;
@@ -25,12 +25,7 @@ MZTestLayer_Box2d* MZTestLayer_Box2d::create() {
 }
 
 MZScene* MZTestLayer_Box2d::createScene() {
-    MZTestLayer_Box2d* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZTestScenes::createSceneWithMainLayer(create());
 }
 
 bool MZTestLayer_Box2d::init() {

@@ -2,21 +2,16 @@
 
 #include <vector>
 
-#include "display/MZScene.h"
 #include "display/MZSceneDirector.h"
 #include "engine/core/Log.h"
+#include "mezarinCppLibs/test/MZTestScenes.h"
 
 MZTestLayer_MZEncoder* MZTestLayer_MZEncoder::create() {
     return eng::createAutoreleased<MZTestLayer_MZEncoder>();
 }
 
 MZScene* MZTestLayer_MZEncoder::createScene() {
-    MZTestLayer_MZEncoder* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZTestScenes::createSceneWithMainLayer(create());
 }
 
 bool MZTestLayer_MZEncoder::init() {

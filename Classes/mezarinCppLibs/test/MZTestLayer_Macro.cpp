@@ -4,23 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "display/MZScene.h"
 #include "display/MZSceneDirector.h"
 #include "display/MZSprite.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefVector.h"
+#include "mezarinCppLibs/test/MZTestScenes.h"
 
 MZTestLayer_Macro* MZTestLayer_Macro::create() {
     return eng::createAutoreleased<MZTestLayer_Macro>();
 }
 
 MZScene* MZTestLayer_Macro::createScene() {
-    MZTestLayer_Macro* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZTestScenes::createSceneWithMainLayer(create());
 }
 
 bool MZTestLayer_Macro::init() {

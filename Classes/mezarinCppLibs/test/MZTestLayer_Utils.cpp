@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "display/MZScene.h"
 #include "display/MZSceneDirector.h"
 #include "engine/core/Log.h"
+#include "mezarinCppLibs/test/MZTestScenes.h"
 #include "platform/MZSystemUtils.h"
 #include "scheduling/MZScheduler.h"
 #include "utils/MZContainerUtils.h"
@@ -24,12 +24,7 @@ MZTestLayer_Utils* MZTestLayer_Utils::create() {
 }
 
 MZScene* MZTestLayer_Utils::createScene() {
-    MZTestLayer_Utils* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZTestScenes::createSceneWithMainLayer(create());
 }
 
 bool MZTestLayer_Utils::init() {

@@ -1,5 +1,7 @@
 #include "mezarinCppLibs/test/MZTestScenes.h"
 
+#include "display/MZLayer.h"
+#include "display/MZScene.h"
 #include "display/MZSceneDirector.h"
 #include "mezarinCppLibs/test/MZTestLayer_Box2d.h"
 #include "mezarinCppLibs/test/MZTestLayer_MZEncoder.h"
@@ -12,4 +14,12 @@ void MZTestScenes::addSceneMethods(MZSceneDirector* director) {
     director->addSceneMethod(&MZTestLayer_Utils::createScene, MZTestLayer_Utils::SCENE_KEY);
     director->addSceneMethod(&MZTestLayer_MZEncoder::createScene, MZTestLayer_MZEncoder::SCENE_KEY);
     director->addSceneMethod(&MZTestLayer_Box2d::createScene, MZTestLayer_Box2d::SCENE_KEY);
+}
+
+MZScene* MZTestScenes::createSceneWithMainLayer(MZLayer* layer) {
+    if (!layer) return nullptr;
+    MZScene* scene = MZScene::create();
+    if (!scene) return nullptr;
+    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
+    return scene;
 }
