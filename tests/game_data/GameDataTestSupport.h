@@ -55,7 +55,7 @@ inline int32_t flag(bool value) {
 
 /// A code of raw record values, weighted as the records weigh them, under `key`.
 inline std::string encodeRecord(const std::vector<int32_t>& values, const std::string& key) {
-    return MZEncoder::getInstance()->getCodeFromIntegerVector(record::weigh(values), key);
+    return record::encode(values, key);
 }
 
 /// The sixteen values of a sound settings record: sound on, music off, 3 lives, ad count 2, lost second
