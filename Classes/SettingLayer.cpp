@@ -1,5 +1,6 @@
 #include "SettingLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -203,13 +204,20 @@ void SettingLayer::listenerSettingMenu(eng::Ref* sender) {
             // Without the social app the page opens in the browser.
             if (!eng::openURL(SOCIAL_APP_URL)) eng::openURL(SOCIAL_WEB_URL);
             break;
-        case TagPlayGuide:
-            // The tutorial returns to the level that was selected in the level selection.
+        case TagPlayGuide: {
+            // The tutorial returns to the level that was selected in the level selection. Once it has
+            // started over it opens that level itself (its check button, the back key), so a locked level
+            // or the "?" of the levels to come is never taken: at most the highest level that can be
+            // played.
+            const ThemeData* theme = data->getCurrentThemeData();
+            const int32_t playable =
+                theme ? std::min(theme->getEnableLevel(), ThemeData::MAX_ENABLE_LEVEL - 1) : 1;
             data->setIsPlayGuideMode(true);
-            data->setTempLevel(data->getCurrentLevel());
+            data->setTempLevel(std::clamp(data->getCurrentLevel(), 1, std::max(playable, 1)));
             data->setCurrentLevel(0);
             SceneDirector::getInstance()->changeScene(SceneDirector::GAME_SCENE);
             break;
+        }
         default:
             break;
     }
