@@ -16,7 +16,7 @@ using replaytest::LevelMap;
 using replaytest::Solution;
 
 constexpr int FIRST_LEVEL = 1;
-constexpr int LAST_LEVEL = 50;
+constexpr int LAST_LEVEL = 75;
 
 // Frames the replay may run past the last tap: a gated step waits up to 0.65 s for its window, and the
 // tail's step onto the finish is done 0.4 s after it starts.
