@@ -4,8 +4,10 @@
 // which the game introduces its blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "ActorLarvaLegBody.h"
 #include "LevelReplay.h"
 #include "MapLayer.h"
 #include "content_replay/LevelSolutions.h"
@@ -21,6 +23,8 @@ constexpr int LAST_LEVEL = 75;
 // Frames the replay may run past the last tap: a gated step waits up to 0.65 s for its window, and the
 // tail's step onto the finish is done 0.4 s after it starts.
 constexpr double WIN_WITHIN = 1.3;
+// The widest map (eight columns) whose outer side faces the larva may walk on.
+constexpr float WIDEST_WALKED_ROUND = 44 * 8;
 // How long a solution that ends in a failure or with the larva still walking is watched after its last tap.
 constexpr double WATCH_AFTER = 3.0;
 
@@ -64,8 +68,21 @@ TEST_P(LevelReplayTest, EndsAsEachRecordedSolutionSays) {
         ASSERT_TRUE(replay.build(replaytest::levelFileName(GetParam())));
         for (double t : s.taps) replay.tapAt(LevelReplay::frameAt(t));
         const double last = s.taps.back();
-        const LevelReplayResult result = replay.run(
-            LevelReplay::frameAt(last + (expected == LevelOutcome::Won ? WIN_WITHIN : WATCH_AFTER)));
+        const int32_t end =
+            LevelReplay::frameAt(last + (expected == LevelOutcome::Won ? WIN_WITHIN : WATCH_AFTER));
+        // Where the legs stood (not while they stepped), across the map.
+        float leftmost = map.width, rightmost = 0;
+        MapLayer* layer = replay.getMapLayer();
+        while (replay.getFrame() < end && replay.getHost()->getCompleteCount() == 0) {
+            replay.step();
+            if (layer->getIsDroppedLarva()) continue;
+            for (ActorLarvaLegBody* leg : {layer->getLarvaHead(), layer->getLarvaTail()}) {
+                if (leg->getIsStepMode()) continue;
+                leftmost = std::min(leftmost, leg->getActorSkin()->getPosition().x);
+                rightmost = std::max(rightmost, leg->getActorSkin()->getPosition().x);
+            }
+        }
+        const LevelReplayResult result = replay.getResult();
 
         EXPECT_EQ(result.outcome, expected) << "reason \"" << result.reason << "\" at frame " << result.frame;
         if (expected == LevelOutcome::Won) {
@@ -73,6 +90,12 @@ TEST_P(LevelReplayTest, EndsAsEachRecordedSolutionSays) {
             EXPECT_GE(result.frame, LevelReplay::frameAt(last + 0.4) - 1);
             EXPECT_EQ(result.reason, "finish");
             EXPECT_EQ(result.completeCount, 1);
+            // A larva on an outer side face sticks out about 47 points past the map: on the narrowest screen
+            // only maps of up to eight columns leave room for that.
+            if (map.width > WIDEST_WALKED_ROUND) {
+                EXPECT_GE(leftmost, 0) << "a leg stood on the left face of the first column";
+                EXPECT_LE(rightmost, map.width - 11) << "a leg stood on the right face of the last column";
+            }
         } else if (expected == LevelOutcome::Running) {
             EXPECT_FALSE(replay.getMapLayer()->getIsDroppedLarva());
             EXPECT_EQ(result.completeCount, 0);
