@@ -24,7 +24,7 @@ TEST_F(FirstRunTest, FromTheIntroThroughTheTutorialToTheFirstWinAndOnToLevelTwo)
     saveFrame("01_main_menu.png");
 
     // The first tap opens the tutorial on its own map, to come back to level 1.
-    tapAt({W / 2, H / 2});
+    tapAt(centre());
     ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
     auto* guide = mainLayerAs<GamePlayGuideLayer>();
     ASSERT_NE(guide, nullptr);
@@ -49,7 +49,7 @@ TEST_F(FirstRunTest, FromTheIntroThroughTheTutorialToTheFirstWinAndOnToLevelTwo)
     EXPECT_TRUE(map()->getIsGameStarted());
     EXPECT_NE(map()->getLarvaHead()->getStepBlock()->getDisplayID(), startBlock);
     // A player's touch steps nothing and marks nothing.
-    tapAt(PLAY_POINT);
+    tapAt(playPoint());
     EXPECT_FALSE(settings()->getIsPlayingGame());
 
     // The check button pops in 5 s after the tutorial was built.

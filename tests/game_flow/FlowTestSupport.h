@@ -36,11 +36,9 @@
 
 namespace flowtest {
 
-constexpr float W = 568;
-constexpr float H = 320;
 constexpr int FPS = 60;
-/// A point of the playing field away from every button: a touch there asks for a larva step.
-constexpr eng::Vec2 PLAY_POINT{W / 2, H / 2 + 40};
+/// The frame of the fixture unless a test asks for another: 568 x 320 points, the "hd" skin.
+constexpr eng::Size DEFAULT_FRAME{1136, 640};
 
 /// One recorded way through a level, as its map carries it.
 struct Solution {
@@ -111,14 +109,17 @@ inline eng::Vec2 worldCentre(eng::Node* node) {
     return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
 }
 
-/// The game from its start, on a 1136 x 640 frame (568 x 320 points, the "hd" skin).
+/// The game from its start, on a frame of `frame` pixels.
 class FlowTest : public shelltest::ShellTest {
 protected:
+    explicit FlowTest(eng::Size frame = DEFAULT_FRAME) : ShellTest(frame), frameSize(frame) {}
+
     void SetUp() override {
         ShellTest::SetUp();
         eng::setUptimeOverride(now);
         if (framesDir.empty()) framesDir = wtest::scratchDir("game_flow");
-        renderer = eng::SdlRenderer::createHeadless(1136, 640);
+        renderer = eng::SdlRenderer::createHeadless(static_cast<int>(frameSize.width),
+                                                    static_cast<int>(frameSize.height));
         ASSERT_NE(renderer, nullptr);
         harness.setRenderer(renderer.get());
     }
@@ -165,6 +166,14 @@ protected:
         ASSERT_TRUE(stepUntilShown(SceneDirector::MAIN_SCENE));
         stepSeconds(MainLayer::BUSY_SECONDS + MainLayer::BUSY_FADE_OUT + 0.1);
     }
+
+    /// The middle of the screen, in design points.
+    eng::Vec2 centre() const {
+        const eng::Size win = harness.director()->getWinSize();
+        return {win.width / 2, win.height / 2};
+    }
+    /// A point of the playing field away from every button: a touch there asks for a larva step.
+    eng::Vec2 playPoint() const { return centre() + eng::Vec2(0, 40); }
 
     /// A tap in place at `point`: down, one frame, up.
     void tapAt(eng::Vec2 point, intptr_t id = 1) {
@@ -230,7 +239,7 @@ protected:
     void playSolution(const Solution& solution, const std::function<void(size_t)>& afterTap = nullptr) {
         for (size_t i = 0; i < solution.taps.size(); ++i) {
             runToClock(solution.taps[i]);
-            tapAt(PLAY_POINT);
+            tapAt(playPoint());
             if (afterTap) afterTap(i);
         }
     }
@@ -284,7 +293,7 @@ protected:
     /// From the main menu of a first run: the tap opens the tutorial, whose check button (once it shows)
     /// opens level 1.
     void playTutorialToLevelOne() {
-        tapAt({W / 2, H / 2});
+        tapAt(centre());
         ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
         auto* guide = mainLayerAs<GamePlayGuideLayer>();
         ASSERT_NE(guide, nullptr);
@@ -340,6 +349,7 @@ protected:
     /// The colour drawn at a design point in the last frame drawn.
     eng::Color4B pixelAt(eng::Vec2 point) const { return renderer->readPixelAtPoint(point); }
 
+    eng::Size frameSize;
     std::unique_ptr<eng::SdlRenderer> renderer;
     std::string framesDir;
     int32_t now = shelltest::START_SECOND;

@@ -15,7 +15,7 @@ TEST_F(LeavingTest, TheBackKeyLeavesTheTutorialAndAnUntouchedLevelForFree) {
     runToTouchableMainMenu();
 
     // The tutorial from the main menu: back to the main menu, level 1 current again, nothing spent.
-    tapAt({W / 2, H / 2});
+    tapAt(centre());
     ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
     ASSERT_NE(mainLayerAs<GamePlayGuideLayer>(), nullptr);
     stepSeconds(2);

@@ -34,7 +34,7 @@ TEST_F(ProgressTest, AWinIsKeptAcrossARestartAndTheNextStartGoesOnFromIt) {
     EXPECT_TRUE(platform->getAlerts().getShownAlerts().empty());
 
     // The tap goes to the level selection now, at the highest level unlocked.
-    tapAt({W / 2, H / 2});
+    tapAt(centre());
     ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
     LevelLayer* strip = levelSelection();
     ASSERT_NE(strip, nullptr);
@@ -92,7 +92,7 @@ TEST_F(ProgressTest, ALevelTheProgramEndedInCostsItsLifeAtTheNextStartAndKeepsTh
     EXPECT_EQ(storedSettings()->getLifeCount(), SettingData::MAX_LIFE - 1);
 
     // The life comes back a minute after the start, while the player looks at the level selection.
-    tapAt({W / 2, H / 2});
+    tapAt(centre());
     ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
     const int delay = settings()->getLifeDelaySecond();
     EXPECT_GT(delay, 50);
