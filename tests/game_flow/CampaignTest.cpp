@@ -63,11 +63,12 @@ TEST_F(CampaignTest, EveryLevelOfTheContentIsWonInARowByItsRecordedSolution) {
     if (HasFatalFailure() || last < ThemeData::MAX_ENABLE_LEVEL - 1) return;
 
     // After the last level the strip slides on to the bubble of the levels still to come, which says so.
-    tapItem(itemWithTag(game(), GameLayer::NEXT_REPLAY_TAG));
+    pressNext();
     ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
     EXPECT_TRUE(levelSelection()->getIsSlideNextMode());
     stepSeconds(LevelLayer::SLIDE_NEXT_DELAY + 0.5);
     ASSERT_EQ(levelSelection()->getSelectedLevel(), ThemeData::MAX_ENABLE_LEVEL);
+    saveFrame("level_strip_all_won.png");
     tapBubble(ThemeData::MAX_ENABLE_LEVEL);
     stepSeconds(0.2);
     ASSERT_FALSE(platform->getAlerts().getShownAlerts().empty());

@@ -302,11 +302,15 @@ protected:
         ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
         ASSERT_EQ(data()->getCurrentLevel(), 1);
     }
-    /// On a won level: next, and the level selection's slide to the next level and its start.
-    void nextLevel() {
+    /// On a won level: waits for the footer and presses next.
+    void pressNext() {
         for (int i = 0; i < 3 * FPS && !itemWithTag(game(), GameLayer::NEXT_REPLAY_TAG); ++i) step();
         stepSeconds(GameLayer::FOOTER_LOCK_SECONDS + 0.1);
         tapItem(itemWithTag(game(), GameLayer::NEXT_REPLAY_TAG));
+    }
+    /// On a won level: next, and the level selection's slide to the next level and its start.
+    void nextLevel() {
+        pressNext();
         ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
         ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE, LevelLayer::AUTO_START_DELAY + 1));
     }
