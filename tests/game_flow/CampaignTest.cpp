@@ -102,7 +102,19 @@ TEST_F(CampaignTest, FailuresCostALifeEachUntilReplayOpensTheLifeTimer) {
         EXPECT_EQ(itemWithTag(game(), GameLayer::NEXT_REPLAY_TAG), nullptr);
         stepSeconds(0.2 + GameLayer::FOOTER_LOCK_SECONDS);
         EXPECT_FALSE(game()->getIsGuideFooter());
-        if (lives == SettingData::MAX_LIFE - 1) saveFrame("07_failure_footer.png");
+        if (lives == SettingData::MAX_LIFE - 1) {
+            saveFrame("failure_footer.png");
+            // The first failure is shared: the picture and the text reach the platform's share sheet.
+            tapItem(itemWithTag(game(), GameLayer::GUIDE_SHARE_TAG));
+            stepSeconds(GameLayer::SHARE_DELAY + 0.1);
+            const auto& shares = platform->getDevice().getShares();
+            ASSERT_EQ(shares.size(), 1u);
+            EXPECT_EQ(shares[0].text, "I'm on level 7! #Wrimble " + data()->getStoreHttpURL());
+            EXPECT_FALSE(shares[0].keptImage.empty());
+            if (!shares[0].keptImage.empty())
+                std::filesystem::copy_file(shares[0].keptImage, framesDir + "shared_picture.png",
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
         GameLayer* failed = game();
         tapItem(itemWithTag(failed, GameLayer::NEXT_REPLAY_TAG));
         if (lives > 0) {
@@ -120,7 +132,7 @@ TEST_F(CampaignTest, FailuresCostALifeEachUntilReplayOpensTheLifeTimer) {
     eng::MenuItem* video = itemWithTag(timer, LifeRewardKind::Video5);
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->isVisible());
-    saveFrame("08_life_timer.png");
+    saveFrame("life_timer.png");
 
     // The simulated video gives the lives back; the level is replayed and won this time.
     tapItem(video);
