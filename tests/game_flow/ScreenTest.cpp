@@ -1,6 +1,8 @@
 // A first run on the screens of different phones and tablets: each picks its skin and design size at the
 // start, and from the main menu through the tutorial to level 1 won and its footer everything a player
 // must see or touch lies on the screen.
+#include <ostream>
+
 #include "FlowTestSupport.h"
 
 namespace {
@@ -12,6 +14,11 @@ struct Screen {
     eng::Size frame;
     const char* skin;
 };
+
+// Cases print by name.
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 const Screen SCREENS[] = {
     {"small_3x2", {480, 320}, "app_skin/half"},
