@@ -1,5 +1,6 @@
-// Progress kept across runs of the program: what one run has won, the next finds in the store, and a
-// level the program ended in costs its life at the next start without taking any progress with it.
+// Progress kept across runs of the program: what one run has won, the next finds in the store; a level the
+// program ended in costs its life at the next start without taking any progress with it; and when the
+// store has lost the records (a new install, a damaged record), the leaderboard gives the progress back.
 #include "FlowTestSupport.h"
 #include "LifeUILayer.h"
 #include "SettingLayer.h"
@@ -10,6 +11,55 @@ using namespace flowtest;
 
 class ProgressTest : public FlowTest {
 protected:
+    // A first run with levels 1 and 2 won: the leaderboard holds 2000.
+    void winTwoLevels() {
+        firstRunToLevelOneWon();
+        nextLevel();
+        ASSERT_TRUE(playLevel(findSolution(2, "win")));
+        ASSERT_TRUE(map()->getIsCompletedLevel());
+        ASSERT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), 2000);
+    }
+
+    // On the main menu of a run that starts from nothing: the way to the settings (the tutorial, level 1,
+    // left before a touch, the level selection) and the restore of the two levels from the leaderboard.
+    void restoreTwoLevelsFromTheLeaderboard() {
+        ASSERT_EQ(theme()->getEnableLevel(), 1);
+        EXPECT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), 2000)
+            << "the leaderboard keeps the best score";
+        playTutorialToLevelOne();
+        stepSeconds(GameLayer::LEVEL_PAGE_DELAY + 0.1);
+        pressBack();
+        ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+        ASSERT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+
+        // The settings restore the progress from the leaderboard once the player says yes.
+        tapItem(itemWithTag(levelSelection(), LevelLayer::SETTING_BUTTON_TAG));
+        ASSERT_TRUE(stepUntilShown(SceneDirector::SETTING_SCENE));
+        saveFrame("settings.png");
+        const size_t alertsBefore = platform->getAlerts().getShownAlerts().size();
+        tapItem(itemWithTag(mainLayerAs<SettingLayer>(), SettingLayer::TagSync));
+        stepSeconds(0.1);
+        ASSERT_EQ(platform->getAlerts().getShownAlerts().size(), alertsBefore + 1);
+        EXPECT_EQ(platform->getAlerts().getShownAlerts().back().title, "Restore game progress");
+        EXPECT_EQ(platform->getAlerts().getShownAlerts().back().positive, "Yes");
+        EXPECT_TRUE(director()->getIsProcessing());
+        stepSeconds(1.5);
+        EXPECT_FALSE(director()->getIsProcessing());
+        EXPECT_TRUE(popups().empty());
+        EXPECT_EQ(theme()->getEnableLevel(), 3);
+        EXPECT_EQ(theme()->getLastScore(), 2000);
+        EXPECT_EQ(theme()->getRetryCount(), 0);
+        EXPECT_EQ(storedTheme()->getEnableLevel(), 3);
+
+        // Back at the level selection, the strip stands at the restored level, which starts.
+        pressBack();
+        ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+        EXPECT_EQ(levelSelection()->getSelectedLevel(), 3);
+        tapBubble(3);
+        ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
+        EXPECT_EQ(data()->getCurrentLevel(), 3);
+    }
+
     // A first run up to level 1 won, with its footer shown.
     void firstRunToLevelOneWon() {
         runToTouchableMainMenu();
@@ -104,53 +154,27 @@ TEST_F(ProgressTest, ALevelTheProgramEndedInCostsItsLifeAtTheNextStartAndKeepsTh
 }
 
 TEST_F(ProgressTest, AfterTheStoreIsLostTheProgressComesBackFromTheLeaderboard) {
-    // Two levels won: the leaderboard holds 2000.
-    firstRunToLevelOneWon();
-    nextLevel();
-    ASSERT_TRUE(playLevel(findSolution(2, "win")));
-    ASSERT_TRUE(map()->getIsCompletedLevel());
-    ASSERT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), 2000);
-
+    winTwoLevels();
     // The game's own records go (a new install); the game service keeps its leaderboard.
     restartLater(600);
     for (const char* key : {"ssd0", "ssd1", "_inVer", "_raVer"})
         eng::UserDefault::getInstance()->deleteValueForKey(key);
     runToTouchableMainMenu();
-    ASSERT_EQ(theme()->getEnableLevel(), 1);
+    EXPECT_TRUE(platform->getAlerts().getShownAlerts().empty());
+    restoreTwoLevelsFromTheLeaderboard();
+}
 
-    // A first run again: the tutorial, level 1, and the level selection before the first touch.
-    playTutorialToLevelOne();
-    stepSeconds(GameLayer::LEVEL_PAGE_DELAY + 0.1);
-    pressBack();
-    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
-    ASSERT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
-
-    // The settings restore the progress from the leaderboard once the player says yes.
-    tapItem(itemWithTag(levelSelection(), LevelLayer::SETTING_BUTTON_TAG));
-    ASSERT_TRUE(stepUntilShown(SceneDirector::SETTING_SCENE));
-    saveFrame("settings.png");
-    const size_t alertsBefore = platform->getAlerts().getShownAlerts().size();
-    tapItem(itemWithTag(mainLayerAs<SettingLayer>(), SettingLayer::TagSync));
-    stepSeconds(0.1);
-    ASSERT_EQ(platform->getAlerts().getShownAlerts().size(), alertsBefore + 1);
-    EXPECT_EQ(platform->getAlerts().getShownAlerts().back().title, "Restore game progress");
-    EXPECT_EQ(platform->getAlerts().getShownAlerts().back().positive, "Yes");
-    EXPECT_TRUE(director()->getIsProcessing());
-    stepSeconds(1.5);
-    EXPECT_FALSE(director()->getIsProcessing());
-    EXPECT_TRUE(popups().empty());
-    EXPECT_EQ(theme()->getEnableLevel(), 3);
-    EXPECT_EQ(theme()->getLastScore(), 2000);
-    EXPECT_EQ(theme()->getRetryCount(), 0);
-    EXPECT_EQ(storedTheme()->getEnableLevel(), 3);
-
-    // Back at the level selection, the strip stands at the restored level.
-    pressBack();
-    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
-    EXPECT_EQ(levelSelection()->getSelectedLevel(), 3);
-    tapBubble(3);
-    ASSERT_TRUE(stepUntilShown(SceneDirector::GAME_SCENE));
-    EXPECT_EQ(data()->getCurrentLevel(), 3);
+TEST_F(ProgressTest, AfterADamagedRecordIsResetTheProgressComesBackFromTheLeaderboard) {
+    winTwoLevels();
+    // The settings record is damaged: the next start reports it and rebuilds every record.
+    restartLater(600);
+    eng::UserDefault::getInstance()->setStringForKey("ssd0", "NOT A RECORD");
+    runToTouchableMainMenu();
+    ASSERT_EQ(platform->getAlerts().getShownAlerts().size(), 1u);
+    EXPECT_EQ(platform->getAlerts().getShownAlerts()[0].title, "Game data error!");
+    ASSERT_FALSE(settings()->getIsDataError());
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+    restoreTwoLevelsFromTheLeaderboard();
 }
 
 }  // namespace
