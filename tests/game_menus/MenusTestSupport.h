@@ -46,7 +46,12 @@ constexpr const char* TEST_SCENE = "MenusTestScene";
 /// director is a process-wide singleton that does not hold its current scene; a harness of each test's
 /// own would end that scene under it, so every test changes scenes through the director instead.
 inline eng::Harness& stage() {
-    static eng::Harness* harness = new eng::Harness();
+    // No audio device: a started sound stays playing until it is read or stopped, so a slow build can't let
+    // a short sound end before a test looks for it.
+    static eng::Harness* harness = [] {
+        eng::AudioEngine::end();
+        return new eng::Harness();
+    }();
     return *harness;
 }
 
