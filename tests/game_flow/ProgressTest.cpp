@@ -177,4 +177,33 @@ TEST_F(ProgressTest, AfterADamagedRecordIsResetTheProgressComesBackFromTheLeader
     restoreTwoLevelsFromTheLeaderboard();
 }
 
+TEST_F(ProgressTest, TheSoundAndMusicSwitchesAreKeptAcrossARestart) {
+    runToTouchableMainMenu();
+    stepSeconds(1);
+    ASSERT_TRUE(MZAudio::getInstance()->getIsPlayedBGM()) << "the music plays from the start";
+    playTutorialToLevelOne();
+    stepSeconds(GameLayer::LEVEL_PAGE_DELAY + 0.1);
+    pressBack();
+    ASSERT_TRUE(stepUntilShown(SceneDirector::LEVEL_SCENE));
+    tapItem(itemWithTag(levelSelection(), LevelLayer::SETTING_BUTTON_TAG));
+    ASSERT_TRUE(stepUntilShown(SceneDirector::SETTING_SCENE));
+    for (int tag : {SettingLayer::TagSound, SettingLayer::TagMusic}) {
+        tapItem(itemWithTag(mainLayerAs<SettingLayer>(), tag));
+        stepSeconds(SettingLayer::GRID_TOUCH_DELAY + 0.1);
+    }
+    EXPECT_TRUE(MZAudio::getInstance()->getIsMuteFX());
+    EXPECT_TRUE(MZAudio::getInstance()->getIsMuteBGM());
+    EXPECT_FALSE(MZAudio::getInstance()->getIsPlayedBGM());
+
+    // The next start is silent from its first moment.
+    restartLater(60);
+    runToTouchableMainMenu();
+    stepSeconds(1);
+    EXPECT_TRUE(settings()->getIsMuteSound());
+    EXPECT_TRUE(settings()->getIsMuteMusic());
+    EXPECT_TRUE(MZAudio::getInstance()->getIsMuteFX());
+    EXPECT_TRUE(MZAudio::getInstance()->getIsMuteBGM());
+    EXPECT_FALSE(MZAudio::getInstance()->getIsPlayedBGM());
+}
+
 }  // namespace
