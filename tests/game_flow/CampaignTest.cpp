@@ -160,11 +160,13 @@ TEST_F(CampaignTest, AnEarlyFailureOffersTheTutorialWhichLeadsBackToTheLevel) {
     nextLevel();
     ASSERT_EQ(data()->getCurrentLevel(), LEVEL);
 
-    // A hasty player taps every second, never waiting for the ferry, and falls.
+    // A hasty player falls: the failing way the map records, or else a tap on every whole second without
+    // waiting for the ferry.
     const Solution win = findSolution(LEVEL, "win");
     ASSERT_FALSE(win.taps.empty());
-    Solution hasty{"hasty", "fail", {}};
-    for (double t = 1; t <= win.taps.back(); t += 1) hasty.taps.push_back(t);
+    Solution hasty = findSolution(LEVEL, "fail");
+    if (hasty.taps.empty())
+        for (double t = 1; t <= win.taps.back(); t += 1) hasty.taps.push_back(t);
     ASSERT_TRUE(playLevel(hasty));
     ASSERT_FALSE(map()->getIsCompletedLevel()) << "level 3 is no longer lost by not waiting for its ferry";
     EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE - 1);
