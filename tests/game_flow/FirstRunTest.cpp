@@ -1,7 +1,7 @@
 // A first run as a new player meets it: the intro and the start sequence open the main menu; the first tap
-// opens the tutorial, which plays its demonstration until its check button (late on this first visit)
-// opens level 1; level 1 is won by tapping its recorded solution, the score counts up, and "next" returns
-// to the level selection, which slides on to level 2 and starts it.
+// opens the tutorial, whose demonstration reaches the finish and starts over, and whose check button (late
+// on this first visit) opens level 1; level 1 is won by tapping its recorded solution, the score counts up,
+// and "next" returns to the level selection, which slides on to level 2 and starts it.
 #include <algorithm>
 
 #include "FlowTestSupport.h"
@@ -48,9 +48,10 @@ TEST_F(FirstRunTest, FromTheIntroThroughTheTutorialToTheFirstWinAndOnToLevelTwo)
     stepSeconds(2.0);
     EXPECT_TRUE(map()->getIsGameStarted());
     EXPECT_NE(map()->getLarvaHead()->getStepBlock()->getDisplayID(), startBlock);
-    // A player's touch steps nothing and marks nothing.
+    // A player's touch marks no game as running.
     tapAt(playPoint());
     EXPECT_FALSE(settings()->getIsPlayingGame());
+    EXPECT_FALSE(check->isVisible());
 
     // The check button pops in 5 s after the tutorial was built.
     stepSeconds(3.0);
