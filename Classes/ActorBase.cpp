@@ -2,6 +2,7 @@
 
 #include "MapLayer.h"
 #include "mezarinCppLibs/display/MZSprite.h"
+#include "mezarinCppLibs/utils/MZStringUtils.h"
 
 ActorBase* ActorBase::create() {
     return eng::createAutoreleased<ActorBase>();
@@ -23,7 +24,7 @@ void ActorBase::destroy() {
 void ActorBase::createSkin() {
     MZActor::createSkin();
     // Only larva parts need to know when they lie still (the landing effects after a fall).
-    if (getBodyID().rfind("larva", 0) != 0) setIsSkipHolding(true);
+    if (!MZStringUtils::hasPrefix(getBodyID(), "larva")) setIsSkipHolding(true);
 }
 
 bool ActorBase::init() {

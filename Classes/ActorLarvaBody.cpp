@@ -22,12 +22,8 @@ constexpr float SOUL_DELAY = 0.5f;
 constexpr float WIGGLE_TIME = 0.333f;
 constexpr float WIGGLE_FORCE = 1.2f;
 
-bool hasPrefix(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
 bool isLegID(const std::string& bodyID) {
-    return hasPrefix(bodyID, "larvaHead") || hasPrefix(bodyID, "larvaTail");
+    return MZStringUtils::hasPrefix(bodyID, "larvaHead") || MZStringUtils::hasPrefix(bodyID, "larvaTail");
 }
 
 bool inRange(int32_t value, int32_t low, int32_t high) {
@@ -187,7 +183,7 @@ void ActorLarvaBody::checkTearing() {
 void ActorLarvaBody::checkLanding() {
     if (!isDropGround || isAnimateDrop || !getIsHoldingMove()) return;
     if (isCuttingBody) animateBloodWater();
-    if (!getMapLayer()->getIsCutedBody() && hasPrefix(getBodyID(), "larvaHead")) {
+    if (!getMapLayer()->getIsCutedBody() && MZStringUtils::hasPrefix(getBodyID(), "larvaHead")) {
         if (MZSprite* skin = getActorSkin())
             MZScheduler::getInstance(skin)->scheduleOnce([this] { animateSoul(); }, SOUL_DELAY);
     }

@@ -17,12 +17,9 @@
 #include "mezarinCppLibs/physics/MZBox2dUtils.h"
 #include "mezarinCppLibs/scheduling/MZScheduler.h"
 #include "mezarinCppLibs/utils/MZMathUtils.h"
+#include "mezarinCppLibs/utils/MZStringUtils.h"
 
 namespace {
-
-bool hasPrefix(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
 
 // A revolute joint that keeps two bodies at their present relative place and angle.
 b2RevoluteJoint* makeLock(b2World* world, b2Body* first, b2Body* second, bool collideConnected) {
@@ -88,7 +85,7 @@ bool ActorLarvaLegBody::init() {
 }
 
 bool ActorLarvaLegBody::isHeadLeg() const {
-    return hasPrefix(getBodyID(), "larvaHead");
+    return MZStringUtils::hasPrefix(getBodyID(), "larvaHead");
 }
 
 void ActorLarvaLegBody::setStepBlock(ActorBlock* block) {
@@ -192,7 +189,7 @@ void ActorLarvaLegBody::endStep(ActorMoveSensor* sensor, ActorBlock* block) {
     if (!landed) map->holdLarva();
 
     if (!isHoldMode) {
-        if (stepBlock && hasPrefix(stepBlock->getBodyID(), "blockBomb")) {
+        if (stepBlock && MZStringUtils::hasPrefix(stepBlock->getBodyID(), "blockBomb")) {
             auto* bomb = dynamic_cast<ActorBlockBomb*>(stepBlock);
             if (bomb && !bomb->getIsStartedBomb()) bomb->startBomb();
         }
@@ -207,8 +204,8 @@ void ActorLarvaLegBody::finishStep() {
     if (isHoldMode) return;
     MapLayer* map = getMapLayer();
     if (!map) return;
-    if (hasPrefix(getBodyID(), "larvaTail") && stepBlock &&
-        hasPrefix(stepBlock->getBodyID(), "blockFinish")) {
+    if (MZStringUtils::hasPrefix(getBodyID(), "larvaTail") && stepBlock &&
+        MZStringUtils::hasPrefix(stepBlock->getBodyID(), "blockFinish")) {
         if (auto* finish = dynamic_cast<ActorBlockFinish*>(stepBlock)) finish->animateFinish();
         map->completeLevel(true);
     } else {
@@ -289,7 +286,7 @@ void ActorLarvaLegBody::update() {
             force = 1;
             offset = -10;
         } else if (stepAngle == 270.0f) {
-            if (hasPrefix(getBodyID(), "larvaTail")) {
+            if (MZStringUtils::hasPrefix(getBodyID(), "larvaTail")) {
                 force = 3;
                 offset = -10;
             } else {

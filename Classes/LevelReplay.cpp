@@ -15,14 +15,11 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "mezarinCppLibs/utils/MZStringUtils.h"
 
 namespace {
 
 constexpr const char* EFFECT_SHEET = "@frame_gameEffect.plist";
-
-bool hasPrefix(const std::string& id, const char* prefix) {
-    return id.rfind(prefix, 0) == 0;
-}
 
 const std::string& bodyIDOf(const b2Fixture* fixture) {
     static const std::string none;
@@ -39,9 +36,10 @@ bool spikeTouchesLeg(b2World* world) {
             const b2Fixture* spike = side == 0 ? c->GetFixtureA() : c->GetFixtureB();
             const b2Fixture* leg = side == 0 ? c->GetFixtureB() : c->GetFixtureA();
             if (!spike->IsSensor() || leg->IsSensor() || !spike->GetBody()->IsEnabled()) continue;
-            if (!hasPrefix(bodyIDOf(spike), "spike")) continue;
+            if (!MZStringUtils::hasPrefix(bodyIDOf(spike), "spike")) continue;
             const std::string& legID = bodyIDOf(leg);
-            if (hasPrefix(legID, "larvaHead") || hasPrefix(legID, "larvaTail")) return true;
+            if (MZStringUtils::hasPrefix(legID, "larvaHead") || MZStringUtils::hasPrefix(legID, "larvaTail"))
+                return true;
         }
     }
     return false;

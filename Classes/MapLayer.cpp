@@ -121,10 +121,6 @@ Vec2 MapLayer::getSnapGridPoint(Vec2 point) const {
     return Vec2(snap(point.x), snap(point.y));
 }
 
-bool MapLayer::hasPrefix(const std::string& id, const char* prefix) {
-    return id.rfind(prefix, 0) == 0;
-}
-
 MapLayerHost* MapLayer::getHost() const {
     return dynamic_cast<MapLayerHost*>(getParent());
 }
@@ -186,22 +182,22 @@ eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
         definition->setPosition(item->getPosition() + offset);
         definition->setRotation(item->getRotation());
         definition->setDeep(item->getDeep());
-        if (hasPrefix(bodyID, "sensor")) definition->setImagePath("");
+        if (MZStringUtils::hasPrefix(bodyID, "sensor")) definition->setImagePath("");
 
         ActorBase* actor = nullptr;
-        if (hasPrefix(bodyID, "larvaHead") || hasPrefix(bodyID, "larvaTail")) {
+        if (MZStringUtils::hasPrefix(bodyID, "larvaHead") || MZStringUtils::hasPrefix(bodyID, "larvaTail")) {
             actor = ActorLarvaLegBody::create();
-        } else if (hasPrefix(bodyID, "larvaBody")) {
+        } else if (MZStringUtils::hasPrefix(bodyID, "larvaBody")) {
             actor = ActorLarvaBody::create();
-        } else if (hasPrefix(bodyID, "blockFinish")) {
+        } else if (MZStringUtils::hasPrefix(bodyID, "blockFinish")) {
             actor = ActorBlockFinish::create();
-        } else if (hasPrefix(bodyID, "blockDynamic")) {
+        } else if (MZStringUtils::hasPrefix(bodyID, "blockDynamic")) {
             actor = ActorBlockDynamic::create();
-        } else if (hasPrefix(bodyID, "blockBombA")) {
+        } else if (MZStringUtils::hasPrefix(bodyID, "blockBombA")) {
             actor = ActorBlockBomb::create();
-        } else if (hasPrefix(bodyID, "block")) {
+        } else if (MZStringUtils::hasPrefix(bodyID, "block")) {
             actor = ActorBlock::create();
-        } else if (hasPrefix(bodyID, "spike")) {
+        } else if (MZStringUtils::hasPrefix(bodyID, "spike")) {
             actor = ActorSpike::create();
         } else {
             actor = ActorBase::create();
@@ -209,23 +205,23 @@ eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
         if (!actor) continue;
 
         actor->setDisplayID(getSafeDisplayID(item->getDisplayID()));
-        actor->setActorSkinZ(hasPrefix(bodyID, "larva") ? -20 : -30);
+        actor->setActorSkinZ(MZStringUtils::hasPrefix(bodyID, "larva") ? -20 : -30);
         actor->applyBodyData(definition, getWorld(), this, this);
         actorMp.insert(actor->getDisplayID(), actor);
         changeCollisionLogic(actor, 0);
 
-        if (hasPrefix(bodyID, "larva")) {
+        if (MZStringUtils::hasPrefix(bodyID, "larva")) {
             larvaBodyVec.pushBack(actor);
-            if (hasPrefix(bodyID, "larvaHead")) {
+            if (MZStringUtils::hasPrefix(bodyID, "larvaHead")) {
                 larvaHead = static_cast<ActorLarvaLegBody*>(actor);
-            } else if (hasPrefix(bodyID, "larvaTail")) {
+            } else if (MZStringUtils::hasPrefix(bodyID, "larvaTail")) {
                 larvaTail = static_cast<ActorLarvaLegBody*>(actor);
             }
             larvaCount += 1;
             actor->setJointOrder(larvaCount);
         } else if (dynamic_cast<ActorBlockDynamic*>(actor)) {
             dynamicBlockVec.pushBack(actor);
-        } else if (hasPrefix(bodyID, "spike")) {
+        } else if (MZStringUtils::hasPrefix(bodyID, "spike")) {
             spikeVec.pushBack(static_cast<ActorSpike*>(actor));
         }
         made.pushBack(actor);
@@ -304,17 +300,17 @@ void MapLayer::createJoint(MZMapData* data) {
             }
             continue;
         }
-        const bool larvaPair = endActor && hasPrefix(startActor->getBodyID(), "larva") &&
-                               hasPrefix(endActor->getBodyID(), "larva");
+        const bool larvaPair = endActor && MZStringUtils::hasPrefix(startActor->getBodyID(), "larva") &&
+                               MZStringUtils::hasPrefix(endActor->getBodyID(), "larva");
         b2Body* bodyB = endActor && endActor->getBody() ? endActor->getBody() : boundsBody;
 
         if (type == MZJointData::TYPE_REVOLUTE) {
-            if (hasPrefix(startActor->getBodyID(), "blockBomb")) {
+            if (MZStringUtils::hasPrefix(startActor->getBodyID(), "blockBomb")) {
                 if (auto* bomb = dynamic_cast<ActorBlockBomb*>(startActor))
                     bomb->setupBomb(static_cast<int32_t>(joint->getBreakSecond()));
                 continue;
             }
-            if (hasPrefix(startActor->getBodyID(), "spike")) {
+            if (MZStringUtils::hasPrefix(startActor->getBodyID(), "spike")) {
                 if (auto* spike = dynamic_cast<ActorSpike*>(startActor))
                     spike->setupShowTime(static_cast<int32_t>(roundHalfAway(joint->getBreakSecond())));
                 continue;
@@ -405,19 +401,19 @@ void MapLayer::changeCollisionLogic(ActorBase* actor, int mode) {
     const std::string& id = actor->getBodyID();
     int32_t category = CollisionCategory::World;
     int32_t mask = CollisionCategory::World;
-    if (hasPrefix(id, "larva")) {
+    if (MZStringUtils::hasPrefix(id, "larva")) {
         category = CollisionCategory::Larva;
         mask = mode == 1 ? CollisionCategory::World : CollisionCategory::World | CollisionCategory::Block;
-    } else if (hasPrefix(id, "blood")) {
+    } else if (MZStringUtils::hasPrefix(id, "blood")) {
         category = CollisionCategory::Blood;
         mask = CollisionCategory::World;
-    } else if (hasPrefix(id, "sensorBodyMove")) {
+    } else if (MZStringUtils::hasPrefix(id, "sensorBodyMove")) {
         category = CollisionCategory::MoveSensor;
         mask = CollisionCategory::Block | CollisionCategory::BlockTrack;
-    } else if (hasPrefix(id, "blockBombPart")) {
+    } else if (MZStringUtils::hasPrefix(id, "blockBombPart")) {
         category = CollisionCategory::Block;
         mask = CollisionCategory::World | CollisionCategory::DebrisFloor;
-    } else if (hasPrefix(id, "block") || hasPrefix(id, "spike")) {
+    } else if (MZStringUtils::hasPrefix(id, "block") || MZStringUtils::hasPrefix(id, "spike")) {
         category = CollisionCategory::Block;
         mask = CollisionCategory::World | CollisionCategory::Larva | CollisionCategory::Block |
                CollisionCategory::MoveSensor;

@@ -223,8 +223,6 @@ protected:
     template <class T, class... Args>
     friend T* eng::createAutoreleased(Args&&... args);
 
-    /// Whether a body identifier begins with `prefix` (identifiers are always matched by prefix).
-    static bool hasPrefix(const std::string& id, const char* prefix);
     /// The node whose keyed scheduler runs the block tick and the float tween: the parent, or this layer
     /// while there is none.
     eng::Node* getSchedulerHost();

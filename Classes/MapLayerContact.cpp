@@ -23,6 +23,7 @@
 #include "mezarinCppLibs/scheduling/TweenEase.h"
 #include "mezarinCppLibs/utils/MZDisplayUtils.h"
 #include "mezarinCppLibs/utils/MZMathUtils.h"
+#include "mezarinCppLibs/utils/MZStringUtils.h"
 
 using eng::Vec2;
 
@@ -119,7 +120,7 @@ void MapLayer::updateAreaShapeRect() {
         ActorBase* actor = actorMp.at(key);
         if (!actor || !actor->getActorSkin()) continue;
         const std::string& id = actor->getBodyID();
-        if (!hasPrefix(id, "block") || hasPrefix(id, "blockBombPart")) continue;
+        if (!MZStringUtils::hasPrefix(id, "block") || MZStringUtils::hasPrefix(id, "blockBombPart")) continue;
         const Vec2 p = actor->getActorSkin()->getPosition();
         const eng::Size s = actor->getActorSkin()->getContentSize();
         minX = std::min(minX, p.x);
@@ -222,7 +223,7 @@ void MapLayer::applyBlockBomb(ActorBlockBomb* bomb) {
     const bool tailOn = larvaTail && larvaTail->getStepBlock() == bomb;
     if (headOn || tailOn) {
         for (ActorBase* part : larvaBodyVec.snapshot()) {
-            if (hasPrefix(part->getBodyID(), "larvaBody")) pushed.pushBack(part);
+            if (MZStringUtils::hasPrefix(part->getBodyID(), "larvaBody")) pushed.pushBack(part);
         }
         if (headOn) {
             larvaHead->putLeg();
@@ -253,10 +254,10 @@ void MapLayer::applyBlockBomb(ActorBlockBomb* bomb) {
         float force = dist * 10 + r1 * 50;
         const float direction = r2 * 40 + deg - 20;
         float torque = r3 * 50 - 25;
-        if (hasPrefix(actor->getBodyID(), "larvaBody")) {
+        if (MZStringUtils::hasPrefix(actor->getBodyID(), "larvaBody")) {
             force *= 0.002f;
             torque *= 0.002f;
-        } else if (hasPrefix(actor->getBodyID(), "larva")) {
+        } else if (MZStringUtils::hasPrefix(actor->getBodyID(), "larva")) {
             force *= 0.08f;
             torque *= 0.08f;
         }
@@ -293,7 +294,7 @@ void MapLayer::listenerBeginCollision(mzContactData& data) {
     if (boundsBody && data.GetAnyFixtureByBody(boundsBody) && larvaFixture) {
         if (auto* part = dynamic_cast<ActorLarvaBody*>(actorOf(larvaFixture))) {
             part->setIsDropGround(true);
-            if (hasPrefix(part->getBodyID(), "larvaHead")) part->changeKilledSkin();
+            if (MZStringUtils::hasPrefix(part->getBodyID(), "larvaHead")) part->changeKilledSkin();
         }
         return;
     }

@@ -56,6 +56,16 @@ TEST(MZStringUtilsTest, ReplaceNeverSearchesReplacedText) {
     }
 }
 
+TEST(MZStringUtilsTest, SinglePrefixTest) {
+    EXPECT_TRUE(MZStringUtils::hasPrefix("larvaHeadB", "larvaHead"));
+    EXPECT_TRUE(MZStringUtils::hasPrefix("larva", "larva"));
+    EXPECT_FALSE(MZStringUtils::hasPrefix("larv", "larva"));
+    EXPECT_FALSE(MZStringUtils::hasPrefix("theLarva", "larva"));
+    EXPECT_TRUE(MZStringUtils::hasPrefix("anything", ""));
+    EXPECT_TRUE(MZStringUtils::hasPrefix("", ""));
+    EXPECT_FALSE(MZStringUtils::hasPrefix("", "block"));
+}
+
 TEST(MZStringUtilsTest, PrefixAndSuffixTests) {
     EXPECT_TRUE(MZStringUtils::hasPrefixInVector("blockBombA_3", {"spike", "block"}));
     EXPECT_FALSE(MZStringUtils::hasPrefixInVector("blockBombA_3", {}));

@@ -5,6 +5,10 @@
 
 #include "engine/platform/Random.h"
 
+bool MZStringUtils::hasPrefix(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
 bool MZStringUtils::hasPrefixInVector(const std::string& text, const std::vector<std::string>& list) {
     for (const std::string& prefix : list) {
         if (text.compare(0, prefix.size(), prefix) == 0 && text.size() >= prefix.size()) return true;

@@ -9,6 +9,8 @@ public:
     static constexpr const char* RANDOM_ALPHABET =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
+    /// Whether `text` begins with `prefix` (an empty prefix always does).
+    static bool hasPrefix(const std::string& text, const std::string& prefix);
     /// Whether some element of `list` is a prefix of `text` (an empty element counts; an empty list never).
     static bool hasPrefixInVector(const std::string& text, const std::vector<std::string>& list);
     /// Whether some element of `list` is a suffix of `text`.
