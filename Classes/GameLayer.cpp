@@ -127,11 +127,7 @@ MZScene* GameLayer::createScene() {
     } else {
         layer = GameLayer::create();
     }
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZScene::createWithMainLayer(layer);
 }
 
 GameLayer::~GameLayer() = default;

@@ -13,12 +13,7 @@ IntroLayer* IntroLayer::create() {
 }
 
 MZScene* IntroLayer::createScene() {
-    IntroLayer* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZScene::createWithMainLayer(create());
 }
 
 bool IntroLayer::init() {

@@ -72,12 +72,7 @@ LevelLayer* LevelLayer::create() {
 }
 
 MZScene* LevelLayer::createScene() {
-    LevelLayer* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZScene::createWithMainLayer(create());
 }
 
 LevelLayer::~LevelLayer() {

@@ -30,12 +30,7 @@ MainLayer* MainLayer::create() {
 }
 
 MZScene* MainLayer::createScene() {
-    MainLayer* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZScene::createWithMainLayer(create());
 }
 
 bool MainLayer::init() {

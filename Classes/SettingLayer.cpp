@@ -64,12 +64,7 @@ SettingLayer* SettingLayer::create() {
 }
 
 MZScene* SettingLayer::createScene() {
-    SettingLayer* layer = create();
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZScene::createWithMainLayer(create());
 }
 
 SettingLayer::~SettingLayer() {

@@ -319,6 +319,18 @@ TEST_F(MZLayerTest, TheMainLayerIsTheMZLayerNamedSceneMainLayer) {
     EXPECT_EQ(scene->getMainLayer(), main);
 }
 
+TEST_F(MZLayerTest, ASceneBuiltWithAMainLayerHoldsItNamedAtTheBack) {
+    EXPECT_EQ(MZScene::createWithMainLayer(nullptr), nullptr);
+
+    MZLayer* main = MZLayer::create();
+    MZScene* scene = MZScene::createWithMainLayer(main);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getMainLayer(), main);
+    EXPECT_EQ(main->getParent(), scene);
+    EXPECT_EQ(main->getName(), MZScene::MAIN_LAYER_NAME);
+    EXPECT_EQ(main->getLocalZOrder(), -100);
+}
+
 TEST_F(MZLayerTest, SceneRefreshesReachTheMainLayerAndEveryPopup) {
     std::vector<std::string> journal;
     dtest::JournalLayer* main = dtest::JournalLayer::make("main", &journal);

@@ -7,6 +7,14 @@ MZScene* MZScene::create() {
     return eng::createAutoreleased<MZScene>();
 }
 
+MZScene* MZScene::createWithMainLayer(MZLayer* layer) {
+    if (!layer) return nullptr;
+    MZScene* scene = create();
+    if (!scene) return nullptr;
+    scene->addChild(layer, -100, MAIN_LAYER_NAME);
+    return scene;
+}
+
 MZScene::~MZScene() {
     MZDisplayUtils::logChildenOverReferenceCount(this);
 }

@@ -13,6 +13,9 @@ public:
 
     /// An empty scene (autoreleased), or null when the initialisation fails.
     static MZScene* create();
+    /// A new scene (autoreleased) holding `layer` as its main layer, named MAIN_LAYER_NAME at z-order -100;
+    /// null without a layer or when the scene cannot be made.
+    static MZScene* createWithMainLayer(MZLayer* layer);
     ~MZScene() override;
 
     /// The child named "sceneMainLayer", or null.

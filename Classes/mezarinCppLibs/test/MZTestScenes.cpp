@@ -17,9 +17,5 @@ void MZTestScenes::addSceneMethods(MZSceneDirector* director) {
 }
 
 MZScene* MZTestScenes::createSceneWithMainLayer(MZLayer* layer) {
-    if (!layer) return nullptr;
-    MZScene* scene = MZScene::create();
-    if (!scene) return nullptr;
-    scene->addChild(layer, -100, MZScene::MAIN_LAYER_NAME);
-    return scene;
+    return MZScene::createWithMainLayer(layer);
 }
