@@ -194,24 +194,24 @@ TEST_F(LevelContainerTest, TheSlideSoundPlaysOnceUnlessTheBubbleIsLeftWithinAHun
     LevelContainer* b = bubble("4");
     b->setLevelScale(LevelContainer::IDLE_SCALE);
     b->enableLevel();
-    EXPECT_TRUE(sounds.take().empty()) << "the sound waits 0.01 s";
+    EXPECT_TRUE(sounds.takeNames().empty()) << "the sound waits 0.01 s";
     step(2);  // a node's delay starts counting on the frame after it is added
-    EXPECT_EQ(sounds.take(), std::vector<std::string>{LevelContainer::SLIDE_SOUND});
+    EXPECT_EQ(sounds.takeNames(), std::vector<std::string>{LevelContainer::SLIDE_SOUND});
     stepSeconds(0.5f);
-    EXPECT_TRUE(sounds.take().empty());
+    EXPECT_TRUE(sounds.takeNames().empty());
 
     LevelContainer* passed = bubble("5");
     passed->setLevelScale(LevelContainer::IDLE_SCALE);
     passed->enableLevel();
     passed->disableLevel();
     stepSeconds(0.5f);
-    EXPECT_TRUE(sounds.take().empty());
+    EXPECT_TRUE(sounds.takeNames().empty());
 
     LevelContainer* removed = bubble("6");
     removed->enableLevel();
     removed->removeFromParent();  // leaving the stage drops the bubble's pending work
     stepSeconds(0.5f);
-    EXPECT_TRUE(sounds.take().empty());
+    EXPECT_TRUE(sounds.takeNames().empty());
 }
 
 TEST_F(LevelContainerTest, MarkersStackBehindEachOtherUpToFive) {

@@ -312,7 +312,7 @@ TEST_F(LevelLayerTest, TappingTheSelectedBubbleStartsItsLevelOnlyWithALife) {
         data()->setIsPlayGuideMode(false);
         data()->setTempLevel(0);
         tap(bubbleSpot(layer, c.selected));
-        const std::vector<std::string> played = sounds.take();
+        const std::vector<std::string> played = sounds.takeNames();
         EXPECT_EQ(only(played, "menu_touch.mp3").size(), c.outcome == Outcome::Nothing ? 0u : 1u);
         switch (c.outcome) {
             case Outcome::Game:
@@ -362,7 +362,7 @@ TEST_F(LevelLayerTest, TappingAnotherBubbleMovesTheSelectionThere) {
     tap(bubbleSpot(layer, 31));
     EXPECT_EQ(layer->getSelectedLevel(), 31) << "a neighbour is selected at once";
     stepSeconds(0.5f);
-    EXPECT_EQ(only(sounds.take(), "menu_slide.mp3").size(), 1u);
+    EXPECT_EQ(only(sounds.takeNames(), "menu_slide.mp3").size(), 1u);
     EXPECT_EQ(sceneKey(), SceneDirector::LEVEL_SCENE);
 
     tap(bubbleSpot(layer, 41));
@@ -371,7 +371,8 @@ TEST_F(LevelLayerTest, TappingAnotherBubbleMovesTheSelectionThere) {
     EXPECT_GT(layer->getSelectedLevel(), 31);
     stepSeconds(0.5f);  // 10 levels: 0.75 s
     EXPECT_EQ(layer->getSelectedLevel(), 41);
-    EXPECT_EQ(only(sounds.take(), "menu_slide.mp3").size(), 10u) << "each bubble passed slides with a sound";
+    EXPECT_EQ(only(sounds.takeNames(), "menu_slide.mp3").size(), 10u)
+        << "each bubble passed slides with a sound";
     for (int level = 31; level <= 40; ++level) EXPECT_FALSE(bubble(layer, level)->getIsEnabledLevel());
     EXPECT_EQ(sceneKey(), SceneDirector::LEVEL_SCENE);
 
@@ -456,7 +457,7 @@ TEST_F(LevelLayerTest, AfterAWinInAutoModeTheStripSlidesOnAndStartsTheNextLevel)
     stepSeconds(0.3f);
     EXPECT_EQ(sceneKey(), SceneDirector::GAME_SCENE) << "started 2.3 s after the scene came";
     EXPECT_EQ(data()->getCurrentLevel(), 75);
-    const std::vector<std::string> played = sounds.take();
+    const std::vector<std::string> played = sounds.takeNames();
     EXPECT_TRUE(only(played, "menu_touch.mp3").empty()) << "an automatic start makes no touch sound";
     EXPECT_EQ(only(played, "menu_slide.mp3").size(), 1u);
 }

@@ -29,7 +29,10 @@
 #include "mezarinCppLibs/display/MZScene.h"
 #include "mezarinCppLibs/platform/MZGameService.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "support/NodeQuery.h"
 #include "support/ScratchDir.h"
+#include "support/SoundLog.h"
+#include "support/Stage.h"
 
 namespace menutest {
 
@@ -42,17 +45,10 @@ constexpr int FADE_FRAMES = 25;
 /// The key of the tests' own plain scene.
 constexpr const char* TEST_SCENE = "MenusTestScene";
 
-/// One harness for the whole program (1136 x 640 pixels, 568 x 320 points, the "hd" skin). The game's
-/// director is a process-wide singleton that does not hold its current scene; a harness of each test's
-/// own would end that scene under it, so every test changes scenes through the director instead.
+/// The program's one stage (see wtest::sharedStage): no audio device, so a started sound stays playing
+/// until it is read or stopped, and a slow build can't let a short sound end before a test looks for it.
 inline eng::Harness& stage() {
-    // No audio device: a started sound stays playing until it is read or stopped, so a slow build can't let
-    // a short sound end before a test looks for it.
-    static eng::Harness* harness = [] {
-        eng::AudioEngine::end();
-        return new eng::Harness();
-    }();
-    return *harness;
+    return wtest::sharedStage();
 }
 
 /// Points the file utilities at the build tree's generated content, with the game's search paths on a
@@ -63,81 +59,9 @@ inline void useGameContent() {
     files->setSearchPaths({"app_skin/hd", "app_sound", "app_xml", "app_etc"});
 }
 
-/// Records the sounds that start from its last clear on.
-///
-/// Playback ids are handed out in order, so the sounds started since are the ids between a first probe
-/// and a second one. Which file an id plays is found by dropping the sound files one by one from the
-/// audio engine's cache: that stops exactly the playbacks of the file dropped.
-class SoundLog {
-public:
-    /// Forgets everything started so far.
-    void clear() { first = probe(); }
-
-    /// The names of the sounds started since and still playing, in the order they started. Reading
-    /// stops them and clears the log.
-    std::vector<std::string> take() {
-        const int end = probe();
-        std::vector<int> playing;
-        for (int id = first; id < end - 1; ++id)
-            if (eng::AudioEngine::getState(id) == eng::AudioState::PLAYING) playing.push_back(id);
-        std::vector<std::string> names(playing.size());
-        for (const std::string& file : soundFiles()) {
-            eng::AudioEngine::uncache(file);
-            for (size_t i = 0; i < playing.size(); ++i)
-                if (names[i].empty() && eng::AudioEngine::getState(playing[i]) == eng::AudioState::STOPPED)
-                    names[i] = file;
-        }
-        first = probe();
-        return names;
-    }
-
-    /// How many playbacks started since, finished or not; clears the log. For sounds that may have ended
-    /// before the test can look (a scene built in the same frame takes its time in slow builds).
-    int takeCount() {
-        const int end = probe();
-        const int count = end - first - 1;
-        first = probe();
-        return count;
-    }
-
-private:
-    // The id the next playback will get.
-    static int probe() {
-        const int id = eng::AudioEngine::play2d("menu_touch.mp3");
-        EXPECT_NE(id, eng::AudioEngine::INVALID_AUDIO_ID) << "the generated sounds must be there";
-        eng::AudioEngine::stop(id);
-        return id + 1;
-    }
-    static std::vector<std::string> soundFiles() {
-        std::vector<std::string> files;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::string(WRIMBLE_RESOURCE_ROOT) + "/app_sound"))
-            if (entry.path().extension() == ".mp3") files.push_back(entry.path().filename().string());
-        return files;
-    }
-
-    int first = 0;
-};
-
-/// Every node of type T below `root`, depth first in child order.
-template <class T>
-std::vector<T*> findAll(eng::Node* root) {
-    std::vector<T*> out;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* node) {
-        for (eng::Node* child : node->getChildren()) {
-            if (auto* match = dynamic_cast<T*>(child)) out.push_back(match);
-            walk(child);
-        }
-    };
-    walk(root);
-    return out;
-}
-
-/// The centre of `node`'s content in screen points.
-inline eng::Vec2 worldCentre(eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-}
+using wtest::findAll;
+using wtest::SoundLog;
+using wtest::worldCentre;
 
 /// A stage of the game's director: the content found as the game finds it, the real store in a scratch
 /// folder of the test's own, the clock at START_SECOND, a recording platform side and fresh application

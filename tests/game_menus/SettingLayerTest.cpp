@@ -203,13 +203,13 @@ TEST_F(SettingLayerTest, SoundAndMusicToggleTheirMuteStoredAndShown) {
 TEST_F(SettingLayerTest, TheTouchSoundIsAskedForBeforeTheSoundButtonChangesTheMute) {
     SettingLayer* layer = openSettings();
     press(layer, SettingLayer::TagSound);
-    EXPECT_EQ(sounds.take(), TOUCH) << "muting is still heard";
+    EXPECT_EQ(sounds.takeNames(), TOUCH) << "muting is still heard";
     press(layer, SettingLayer::TagSound);
-    EXPECT_EQ(sounds.take(), NONE) << "unmuting is not";
+    EXPECT_EQ(sounds.takeNames(), NONE) << "unmuting is not";
     press(layer, SettingLayer::TagMusic);
-    EXPECT_EQ(sounds.take(), TOUCH);
+    EXPECT_EQ(sounds.takeNames(), TOUCH);
     press(layer, SettingLayer::TagMusic);
-    EXPECT_EQ(sounds.take(), TOUCH) << "the music button always sounds";
+    EXPECT_EQ(sounds.takeNames(), TOUCH) << "the music button always sounds";
 }
 
 TEST_F(SettingLayerTest, TheGridTakesNoSecondPressWithinAFifthOfASecond) {
@@ -280,7 +280,7 @@ TEST_F(SettingLayerTest, RestoringRebuildsTheProgressFromAHigherLeaderboardScore
 
         Java_mezarinJavaLibs_data_MZJGameServiceGoogle_loadScoreCallback(nullptr, nullptr, c.loaded);
         stepSeconds(0.35f);
-        EXPECT_EQ(sounds.take(), c.buySound ? std::vector<std::string>{"item_buy.mp3"} : NONE);
+        EXPECT_EQ(sounds.takeNames(), c.buySound ? std::vector<std::string>{"item_buy.mp3"} : NONE);
         EXPECT_EQ(theme()->getEnableLevel(), c.enabled);
         EXPECT_EQ(theme()->getRetryCount(), c.retries);
         EXPECT_EQ(theme()->getLastScore(), c.lastScore);
@@ -310,7 +310,7 @@ TEST_F(SettingLayerTest, ARestoreWithoutConnectionEndsWithAnAlert) {
     const auto alerts = callsOf("showAlertWithNativeCallback");
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[1], (std::vector<std::string>{"Cannot connect to Google Play Game", "", "", "OK", ""}));
-    EXPECT_EQ(sounds.take(), NONE);
+    EXPECT_EQ(sounds.takeNames(), NONE);
     EXPECT_EQ(theme()->getEnableLevel(), 9);
     stepSeconds(0.8f);
     EXPECT_TRUE(popups().empty());
@@ -334,7 +334,7 @@ TEST_F(SettingLayerTest, TheRankingButtonShowsTheLeaderboard) {
     SettingLayer* layer = openSettings();
     press(layer, SettingLayer::TagRanking);
     EXPECT_EQ(callsOf("showLeaderboard").size(), 1u);
-    EXPECT_EQ(sounds.take(), TOUCH);
+    EXPECT_EQ(sounds.takeNames(), TOUCH);
 }
 
 TEST_F(SettingLayerTest, LinksOpenThroughTheUrlOpener) {
@@ -355,7 +355,7 @@ TEST_F(SettingLayerTest, LinksOpenThroughTheUrlOpener) {
         SettingLayer* layer = openSettings();
         press(layer, c.tag);
         EXPECT_EQ(openedLinks(), c.opened);
-        EXPECT_EQ(sounds.take(), TOUCH);
+        EXPECT_EQ(sounds.takeNames(), TOUCH);
         EXPECT_EQ(sceneKey(), SceneDirector::SETTING_SCENE);
     }
 }
