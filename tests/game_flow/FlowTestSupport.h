@@ -32,6 +32,7 @@
 #include "engine/menu/MenuItem.h"
 #include "engine/render/SdlRenderer.h"
 #include "game_shell/ShellTestSupport.h"
+#include "support/NodeQuery.h"
 #include "support/ScratchDir.h"
 
 namespace flowtest {
@@ -89,25 +90,8 @@ inline Solution findSolution(int level, const std::string& expect) {
     return {};
 }
 
-/// Every node of type T below `root`, depth first in child order.
-template <class T>
-std::vector<T*> findAll(eng::Node* root) {
-    std::vector<T*> out;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* node) {
-        for (eng::Node* child : node->getChildren()) {
-            if (auto* match = dynamic_cast<T*>(child)) out.push_back(match);
-            walk(child);
-        }
-    };
-    if (root) walk(root);
-    return out;
-}
-
-/// The centre of `node`'s content in screen points.
-inline eng::Vec2 worldCentre(eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-}
+using wtest::findAll;
+using wtest::worldCentre;
 
 /// The game from its start, on a frame of `frame` pixels.
 class FlowTest : public shelltest::ShellTest {

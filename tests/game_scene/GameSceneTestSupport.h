@@ -47,6 +47,7 @@
 #include "mezarinCppLibs/encoding/MZEncoder.h"
 #include "mezarinCppLibs/platform/MZGameService.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "support/NodeQuery.h"
 #include "support/ScratchDir.h"
 
 namespace gstest {
@@ -142,25 +143,8 @@ private:
     int first = 0;
 };
 
-/// Every node of type T below `root`, depth first in child order.
-template <class T>
-std::vector<T*> findAll(eng::Node* root) {
-    std::vector<T*> out;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* node) {
-        for (eng::Node* child : node->getChildren()) {
-            if (auto* match = dynamic_cast<T*>(child)) out.push_back(match);
-            walk(child);
-        }
-    };
-    if (root) walk(root);
-    return out;
-}
-
-/// The centre of `node`'s content in screen points.
-inline eng::Vec2 worldCentre(eng::Node* node) {
-    const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-}
+using wtest::findAll;
+using wtest::worldCentre;
 
 /// A stage of the game's director with the game scene registered under its key, fresh application data
 /// (5 lives, level 1 enabled) with the body definitions, the bomb debris and the effect frames loaded, the
