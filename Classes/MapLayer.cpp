@@ -84,6 +84,9 @@ bool MapLayer::init() {
     createActor(mapData, Vec2(0, 0));
     createMotion(mapData);
     createJoint(mapData);
+    // The spikes take the state their phases give them before the world's first step (the sensors'
+    // probes in readyLarva included): a spike that starts retracted under a leg must not cut it.
+    for (ActorSpike* spike : spikeVec.snapshot()) spike->initSpike();
     updateAreaShapeRect();
 
     // Every step, push and contact rule works on the two legs: a map without them cannot be played.
@@ -437,7 +440,6 @@ void MapLayer::start() {
             moveDynamicBlock();
         },
         START_TICK_DELAY);
-    for (ActorSpike* spike : spikeVec.snapshot()) spike->initSpike();
 }
 
 void MapLayer::completeLevel(bool success) {

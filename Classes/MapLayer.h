@@ -181,7 +181,8 @@ public:
     void changeCollisionLogic(ActorBase* actor, int mode);
     /// changeCollisionLogic over every larva part.
     void changeLarvaCollision(int mode);
-    /// Resets the map clock, schedules the first block tick 0.6 s later and readies the spikes.
+    /// Resets the map clock and schedules the first block tick 0.6 s later (the spikes got their starting
+    /// state before the settling step).
     void start();
     /// The end of the level, once: success stops the block tick; the host's completeGame follows.
     void completeLevel(bool success);
