@@ -1,0 +1,80 @@
+#include "soak/SoakRun.h"
+
+#include <cstdio>
+#include <random>
+
+#include "LevelReplay.h"
+#include "soak/HeapInUse.h"
+
+namespace soak {
+
+namespace {
+
+// Gaps between taps, in frames of 1/60 s: from a hasty double tap to a full second's wait.
+constexpr int MIN_GAP = 6;
+constexpr int MAX_GAP = 60;
+// After the last tap a game runs on this long for the step to finish and the level to end.
+constexpr int32_t AFTER_LAST_TAP = 3 * LevelReplay::FPS;
+// After the level has ended: the fall, the debris and the effects play out.
+constexpr int32_t SETTLE = 2 * LevelReplay::FPS;
+
+}  // namespace
+
+double SoakResult::growthPerGame() const {
+    if (heapAfterGame.empty()) return 0;
+    return (static_cast<double>(heapAfterGame.back()) - static_cast<double>(heapAfterWarmup)) /
+           static_cast<double>(heapAfterGame.size());
+}
+
+SoakRun::SoakRun(const SoakOptions& options) : options(options) {
+    if (this->options.warmupGames < 0) this->options.warmupGames = options.lastLevel - options.firstLevel + 1;
+}
+
+std::string SoakRun::levelFile(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "m_%03d.xml", level);
+    return name;
+}
+
+std::vector<int32_t> SoakRun::tapFrames(int index) const {
+    std::mt19937_64 random(options.seed * 1000003u + static_cast<uint64_t>(index));
+    std::uniform_int_distribution<int> gap(MIN_GAP, MAX_GAP);
+    std::vector<int32_t> frames;
+    int32_t at = 0;
+    for (int i = 0; i < options.tapsPerGame; ++i) {
+        at += gap(random);
+        frames.push_back(at);
+    }
+    return frames;
+}
+
+void SoakRun::playGame(int index, SoakResult& result) {
+    const int levels = options.lastLevel - options.firstLevel + 1;
+    const int level = options.firstLevel + index % levels;
+    result.games += 1;
+    LevelReplay replay(options.seed + static_cast<uint64_t>(index));
+    if (!replay.build(levelFile(level))) {
+        result.unbuilt += 1;
+        return;
+    }
+    const std::vector<int32_t> taps = tapFrames(index);
+    replay.tapAt(taps);
+    const int32_t last = taps.empty() ? 0 : taps.back();
+    const LevelReplayResult end = replay.run(last + AFTER_LAST_TAP, SETTLE);
+    if (end.outcome == LevelOutcome::Won) result.won += 1;
+    if (end.outcome == LevelOutcome::Failed) result.failed += 1;
+}
+
+SoakResult SoakRun::run() {
+    SoakResult result;
+    int index = 0;
+    for (; index < options.warmupGames; ++index) playGame(index, result);
+    result.heapAfterWarmup = heapInUse();
+    for (int i = 0; i < options.measuredGames; ++i, ++index) {
+        playGame(index, result);
+        result.heapAfterGame.push_back(heapInUse());
+    }
+    return result;
+}
+
+}  // namespace soak
