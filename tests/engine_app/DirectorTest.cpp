@@ -281,7 +281,8 @@ TEST_F(DirectorTest, TheOverlayIsDrawnOnTopTakesTheInputAndOutlivesSceneChanges)
     EXPECT_EQ(gameInput.keys_, 0);
     EXPECT_EQ(gameInput.began, 1);
 
-    director()->replaceScene(TransitionFade::create(0.4f, test::RecScene::create("next", nullptr), Color3B(0, 0, 0)));
+    director()->replaceScene(
+        TransitionFade::create(0.4f, test::RecScene::create("next", nullptr), Color3B(0, 0, 0)));
     harness.step(3);
     harness.keyReleased(KeyCode::KEY_ESCAPE);  // a transition drops the scenes' input, not the overlay's
     harness.step();
