@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "platform/desktop/services/AlertPicture.h"
 
 namespace desktop {
 namespace {
@@ -18,6 +19,8 @@ AlertDialog::AlertDialog(bool window, bool systemBox, std::optional<AlertAnswer>
 
 AlertDialog::~AlertDialog() {
     takeDownPanel();
+    // Fonts stay loaded from one alert to the next, not beyond the dialog.
+    AlertPicture::releaseFonts();
 }
 
 void AlertDialog::show(const Alert& alert) {

@@ -1,6 +1,7 @@
 #include "platform/desktop/services/AlertPicture.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,8 @@ constexpr float BUTTON_SPACING = 8;
 constexpr float BUTTON_MIN_WIDTH = 72;
 constexpr float BUTTON_TEXT_MARGIN = 12;
 constexpr const char* ELLIPSIS = "...";
+
+bool fontsLoaded = false;
 
 struct Rgb {
     double r, g, b;
@@ -166,7 +169,15 @@ eng::Image imageOf(cairo_surface_t* surface) {
 
 }  // namespace
 
+void AlertPicture::releaseFonts() {
+    if (!fontsLoaded) return;
+    fontsLoaded = false;
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 AlertPicture AlertPicture::paint(const Alert& alert, eng::Size room, float pixelsPerPoint) {
+    fontsLoaded = true;
     AlertPicture picture;
     picture.pixelsPerPoint_ = std::max(pixelsPerPoint, 1.0f);
     const double ppp = picture.pixelsPerPoint_;

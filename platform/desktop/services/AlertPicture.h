@@ -26,6 +26,9 @@ public:
     /// and message lines that do not fit its height are cut, the last one ending in "...") and paints it
     /// at `pixelsPerPoint` (at least 1).
     static AlertPicture paint(const Alert& alert, eng::Size room, float pixelsPerPoint);
+    /// Lets go of the fonts cairo and fontconfig keep loaded after a paint (the next paint loads them
+    /// again). Only when no alert is being painted.
+    static void releaseFonts();
 
     /// The panel's size in points.
     eng::Size getSize() const { return size_; }
