@@ -1,9 +1,13 @@
 #include "soak/SoakRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
+#include "AppData.h"
 #include "LevelReplay.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
 #include "soak/HeapInUse.h"
 
 namespace soak {
@@ -65,13 +69,33 @@ void SoakRun::playGame(int index, SoakResult& result) {
     if (end.outcome == LevelOutcome::Failed) result.failed += 1;
 }
 
+void SoakRun::letGoOfTheLastLevel() {
+    // The game keeps the level's map until it reads the next one, and the pictures of its blocks until the
+    // next scene purges the texture cache; both differ from level to level.
+    AppData::getInstance()->getMapDataVec().clear();
+    eng::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void SoakRun::preloadSounds(const std::string& resourceRoot) {
+    // As the game's start sequence does with its shared sounds: a sound first played late in the run
+    // would otherwise show as growth.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(resourceRoot + "/app_sound", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("bgm_", 0) == 0) continue;  // the music: no level plays it
+        eng::AudioEngine::preload(name);
+    }
+}
+
 SoakResult SoakRun::run() {
     SoakResult result;
     int index = 0;
     for (; index < options.warmupGames; ++index) playGame(index, result);
+    letGoOfTheLastLevel();
     result.heapAfterWarmup = heapInUse();
     for (int i = 0; i < options.measuredGames; ++i, ++index) {
         playGame(index, result);
+        letGoOfTheLastLevel();
         result.heapAfterGame.push_back(heapInUse());
     }
     return result;

@@ -5,7 +5,8 @@
 //
 // Game i of a run plays level first + i % (last - first + 1); its taps come at random gaps from a generator
 // seeded by the run's seed and i, so that a run repeats exactly. A game ends when the level has ended and
-// its effects have settled, or a few seconds after its last tap.
+// its effects have settled, or a few seconds after its last tap. Each measurement is taken without what the
+// game keeps of the level just played until the next one starts (its map, its pictures).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,12 +46,17 @@ public:
     /// Plays the warm-up and the measured games.
     SoakResult run();
 
+    /// Loads every sound effect of the resource root's "app_sound" into the audio engine's cache.
+    static void preloadSounds(const std::string& resourceRoot);
     /// The map file of a level ("m_005.xml").
     static std::string levelFile(int level);
 
 private:
     /// Plays game `index` of the run; returns its outcome into `result`.
     void playGame(int index, SoakResult& result);
+    /// Lets go of what the game keeps of the last level until the next one (its map, the pictures of its
+    /// blocks) before a measurement, so that the figures after two different levels compare.
+    static void letGoOfTheLastLevel();
     /// The frames at which game `index` taps.
     std::vector<int32_t> tapFrames(int index) const;
 

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     // The game's own log lines (steps refused, sounds blocked) would drown the figures.
     eng::setLogSink([](const std::string&) {});
     LevelReplay::setupResources(resources);
+    soak::SoakRun::preloadSounds(resources);
     soak::SoakRun run(options);
     const soak::SoakResult result = run.run();
     eng::setLogSink(nullptr);
