@@ -336,6 +336,7 @@ TEST_F(MZSceneDirectorTest, APopupShownDuringAnotherOnesSlideOutLetsThatSlideEnd
         const float at = leaving->getPosition().y;
 
         MZLayer* shown = layerWithMenu();
+        eng::RefPtr<MZLayer> keepShown(shown);
         if (tweenShow) {
             director->showPopupTween(shown);
         } else {
