@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,34 @@ void bindBytes(sqlite3_stmt* stmt, int index, const std::string& bytes) {
     }
 }
 
+// Whether this process may make files in the folder of `path` (by its effective rights).
+bool isFolderWritable(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+off_t fileSize(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// The path as an SQLite file URI, so that a query parameter can follow it.
+std::string fileUri(const std::string& path, const char* query) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?" + query;
+}
+
 bool isBusyCode(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -148,13 +177,17 @@ UserDefault::Access UserDefault::getAccess() {
     return access_;
 }
 
-void UserDefault::close() {
+void UserDefault::closeDatabase() {
     for (sqlite3_stmt** stmt : {&get_, &set_, &del_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+void UserDefault::close() {
+    closeDatabase();
     // Only once SQLite has let go of the file: closing any descriptor of it would drop SQLite's own locks.
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
@@ -190,11 +223,9 @@ UserDefault::OpenResult UserDefault::openAt(const std::string& path) {
     sqlite3_busy_timeout(db_, 0);
     if (!takeFileLock(path)) return openShared(path, "another copy of the game is using it");
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        access_ = Access::ReadOnly;
-        problem_ = "the file can only be read";
         platformLog(LogLevel::Error, kTag,
                     "cannot write \"%s\": the file is read-only; it is read, not saved", path.c_str());
-        return finishOpen(path, false);
+        return openForReading(path, Access::ReadOnly, "the file can only be read");
     }
     return finishOpen(path, true);
 }
@@ -213,18 +244,37 @@ bool UserDefault::takeFileLock(const std::string& path) {
 
 UserDefault::OpenResult UserDefault::openShared(const std::string& path, const std::string& problem) {
     close();
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    platformLog(LogLevel::Error, kTag, "\"%s\" is in use: %s; this run reads it but saves nothing",
+                path.c_str(), problem.c_str());
+    return openForReading(path, Access::HeldElsewhere, problem);
+}
+
+UserDefault::OpenResult UserDefault::openForReading(const std::string& path, Access access,
+                                                    const std::string& problem) {
+    closeDatabase();  // the file lock, when this copy holds one, stays
+    // A file that nobody writes and that has no log to replay is opened as unchanging: that needs no log
+    // and no shared-memory file beside it, so nothing is made in a folder that may not be writable, and
+    // nothing is left there that would keep the file read-only once it may be written again. The file of
+    // another copy of the game changes while it is read, and is read through its log.
+    const bool unchanging = access == Access::ReadOnly && fileSize(path + "-wal") == 0;
+    const std::string name = unchanging ? fileUri(path, "immutable=1") : path;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) return failOpen(path, "cannot open", rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 0);
-    access_ = Access::HeldElsewhere;
+    access_ = access;
     problem_ = problem;
-    platformLog(LogLevel::Error, kTag, "\"%s\" is in use: %s; this run reads it but saves nothing",
-                path.c_str(), problem.c_str());
     return finishOpen(path, false);
 }
 
 UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool writable) {
+    // A writable file in a folder that is not: SQLite cannot make its log there, so the file is read only.
+    auto fail = [&](const char* what, int code) {
+        if (!writable || isFolderWritable(path)) return failOpen(path, what, code);
+        platformLog(LogLevel::Error, kTag,
+                    "cannot write \"%s\": the folder is read-only; it is read, not saved", path.c_str());
+        return openForReading(path, Access::ReadOnly, "the folder can only be read");
+    };
     int rc = SQLITE_OK;
     if (writable) {
         // Write-ahead log with normal syncing: commits are cheap and survive the process dying; the
@@ -233,10 +283,10 @@ UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool wr
         std::string mode;
         rc = stepOne(db_, "PRAGMA journal_mode=WAL", &mode);
         if (isBusyCode(rc)) return openShared(path, "another program is using it");
-        if (rc != SQLITE_OK) return failOpen(path, "cannot read", rc);
+        if (rc != SQLITE_OK) return fail("cannot read", rc);
         walMode_ = mode == "wal";
         rc = stepOne(db_, walMode_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
-        if (rc != SQLITE_OK) return failOpen(path, "cannot read", rc);
+        if (rc != SQLITE_OK) return fail("cannot read", rc);
     }
 
     std::string check;
@@ -248,14 +298,14 @@ UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool wr
         openPath_ = path;
         return OpenResult::Ok;
     }
-    if (rc != SQLITE_OK) return failOpen(path, "cannot check", rc);
+    if (rc != SQLITE_OK) return fail("cannot check", rc);
     if (check != "ok") {
         platformLog(LogLevel::Error, kTag, "\"%s\" failed its check: %s", path.c_str(), check.c_str());
         return failOpen(path, "damaged store", SQLITE_CORRUPT);
     }
     if (writable) {
         rc = stepOne(db_, "CREATE TABLE IF NOT EXISTS data (key TEXT PRIMARY KEY, value TEXT)");
-        if (rc != SQLITE_OK) return failOpen(path, "cannot prepare", rc);
+        if (rc != SQLITE_OK) return fail("cannot prepare", rc);
     }
     if (!prepareStatements()) {
         // A file that is only read may simply hold no table yet: nothing to read.

@@ -80,11 +80,13 @@ private:
     bool ensureOpen();
     OpenResult openAt(const std::string& path);
     OpenResult openShared(const std::string& path, const std::string& problem);
+    OpenResult openForReading(const std::string& path, Access access, const std::string& problem);
     OpenResult finishOpen(const std::string& path, bool writable);
     OpenResult failOpen(const std::string& path, const char* what, int code);
     bool takeFileLock(const std::string& path);
     void openInMemory(std::string cause);
     void close();
+    void closeDatabase();
     bool prepareStatements();
     void moveAside(const std::string& path);
     // Called when a statement reports a damaged database while running: keeps the file aside and

@@ -1,0 +1,84 @@
+#pragma once
+// Running a piece of a test in a child process of its own, for what must not touch the test process: a
+// mount namespace with a small disk, a process that drops its right to override file permissions, a
+// second holder of a file. The child reports back through a pipe as text.
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+namespace wtest {
+
+/// Runs `body` in a forked child and returns what it returned (the child then ends at once, without
+/// running the test process's exit handlers). Nothing of the test process may be open across the fork
+/// that the child must not share, such as the key-value store.
+inline std::string runInChild(const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return "pipe failed";
+    pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(out[0]);
+        std::string result = body();
+        ssize_t ignored = ::write(out[1], result.data(), result.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+/// In a child process only: mounts a memory file system of `bytes` bytes on the folder `dir`, in a mount
+/// namespace of the child's own, so that nothing outside the child sees it. False where the process may
+/// not make one (not privileged).
+inline bool mountSmallDisk(const std::string& dir, size_t bytes) {
+    if (::unshare(CLONE_NEWNS) != 0) return false;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    const std::string options = "size=" + std::to_string(bytes);
+    return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+/// Writes the file at `path` until the disk holding it has no room left; returns the bytes written.
+inline size_t fillDisk(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 0;
+    const std::string block(4096, 'F');
+    size_t written = 0;
+    for (;;) {
+        ssize_t n = ::write(fd, block.data(), block.size());
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return written;
+}
+
+/// In a child process only: gives up the right to read and write files whatever their permissions say,
+/// which a process running as root has, so that a read-only file is read-only to it. True when the process
+/// now obeys file permissions.
+inline bool obeyFilePermissions() {
+    if (::geteuid() != 0) return true;
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace wtest
