@@ -268,12 +268,15 @@ UserDefault::OpenResult UserDefault::openForReading(const std::string& path, Acc
 }
 
 UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool writable) {
-    // A writable file in a folder that is not: SQLite cannot make its log there, so the file is read only.
+    // A file that opens for writing but cannot be prepared for it (a folder where SQLite cannot make its
+    // log, a disk without room for it) is still read; every write tries the file again.
     auto fail = [&](const char* what, int code) {
-        if (!writable || isFolderWritable(path)) return failOpen(path, what, code);
-        platformLog(LogLevel::Error, kTag,
-                    "cannot write \"%s\": the folder is read-only; it is read, not saved", path.c_str());
-        return openForReading(path, Access::ReadOnly, "the folder can only be read");
+        if (!writable || isDamageCode(code)) return failOpen(path, what, code);
+        const std::string problem =
+            isFolderWritable(path) ? plainCause(db_, code) : "the folder can only be read";
+        platformLog(LogLevel::Error, kTag, "cannot write \"%s\": %s (%s); it is read, not saved",
+                    path.c_str(), problem.c_str(), causeOf(db_, code).c_str());
+        return openForReading(path, Access::ReadOnly, problem);
     };
     int rc = SQLITE_OK;
     if (writable) {

@@ -305,7 +305,7 @@ TEST_F(UserDefaultTest, AReadOnlyStoreIsReadAndWrittenAgainOnceItMayBe) {
     };
     const std::vector<Case> cases = {
         {"a read-only file", false, "the file can only be read", "the file is read-only"},
-        {"a read-only folder", true, "the folder can only be read", "the folder is read-only"},
+        {"a read-only folder", true, "the folder can only be read", "the folder can only be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,47 +342,6 @@ TEST_F(UserDefaultTest, AReadOnlyStoreIsReadAndWrittenAgainOnceItMayBe) {
         EXPECT_EQ(store()->getStringForKey("ssd0"), "newer");
     }
 }
-
-// A second process holding the store's file until it is told to let go.
-class FileHolder {
-public:
-    explicit FileHolder(const std::function<bool()>& hold) {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(release_[1]);
-            char flag = hold() ? 'y' : 'n';
-            ssize_t ignored = ::write(ready[1], &flag, 1);
-            (void)ignored;
-            ignored = ::read(release_[0], &flag, 1);  // holds until told or until the test process ends
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release_[0]);
-        char flag = 0;
-        held_ = ::read(ready[0], &flag, 1) == 1 && flag == 'y';
-        ::close(ready[0]);
-    }
-    ~FileHolder() { letGo(); }
-    FileHolder(const FileHolder&) = delete;
-    FileHolder& operator=(const FileHolder&) = delete;
-
-    bool isHolding() const { return held_; }
-    void letGo() {
-        if (pid_ <= 0) return;
-        ::close(release_[1]);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int release_[2] = {-1, -1};
-    bool held_ = false;
-};
 
 // Another copy of the game (the store itself, open in another process) or another program (a connection
 // in another process holding SQLite's exclusive lock) has the file: the store says so at once, reads what it
@@ -421,7 +380,7 @@ TEST_F(UserDefaultTest, AFileHeldByAnotherProcessIsReadButNeverWritten) {
         ASSERT_TRUE(store()->flush());
         UserDefault::resetForTests(path);  // nothing of the store is open across the fork
 
-        FileHolder holder([&] { return c.hold(path); });
+        wtest::FileHolder holder([&] { return c.hold(path); });
         ASSERT_TRUE(holder.isHolding());
         logs.lines.clear();
         EXPECT_EQ(store()->getAccess(), UserDefault::Access::HeldElsewhere);

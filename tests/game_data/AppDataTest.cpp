@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "mezarinCppLibs/display/MZScene.h"
 #include "mezarinCppLibs/display/MZSceneDirector.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -565,6 +568,14 @@ TEST_F(AppDataTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheGameRunsOnDefaults)
     app->getSettingData()->loseLife();
     app->saveSettingData();
     EXPECT_EQ(storedSettings()->getLifeCount(), 4) << "this run's changes are kept in memory";
+    // The player is told, once, that nothing reaches the file.
+    app->saveCurrentThemeData();
+    const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].args[0], "Progress not saved");
+    EXPECT_EQ(alerts[0].args[1],
+              "The game cannot save your progress in \"" + blocked +
+                  "\": the file cannot be opened. This run keeps it only until the game ends.");
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_EQ(wtest::readFile(blocked + "/keep.txt"), "keep");
 }
@@ -584,6 +595,119 @@ TEST_F(AppDataTest, ADamagedStoreFileIsKeptAsideAndTheGameStartsFromDefaults) {
         ++kept;
     }
     EXPECT_EQ(kept, 1);
+}
+
+// A save that fails tells the player once in the run, with the reason, and the next save tries again: on a
+// disk without room, and on a store file that may only be read; the records are read all the same. Each case
+// runs in a process of its own, which can have a small disk, or obey file permissions even as root.
+TEST_F(AppDataTest, ASaveThatFailsTellsThePlayerOnceAndTheNextSaveTriesAgain) {
+    struct Case {
+        const char* name;
+        bool smallDisk;
+        // Takes the room or the permission away from the store at `file`; false when the child may not.
+        std::function<bool(const std::string& file)> takeAway;
+        std::function<void(const std::string& file)> giveBack;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a full disk", true, [](const std::string& file) { return wtest::fillDisk(file + ".filler") > 0; },
+         [](const std::string& file) { ::unlink((file + ".filler").c_str()); }, "the disk is full"},
+        {"a read-only file", false,
+         [](const std::string& file) {
+             return wtest::obeyFilePermissions() && ::chmod(file.c_str(), 0444) == 0;
+         },
+         [](const std::string& file) { ::chmod(file.c_str(), 0644); }, "the file can only be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string disk = env.dir / c.name;
+        std::filesystem::create_directory(disk);
+        const std::string file = disk + "/userdefault.sqlite";
+        eng::UserDefault::resetForTests();
+        const std::string report = wtest::runInChild([&]() -> std::string {
+            if (c.smallDisk && !wtest::mountSmallDisk(disk, 512 * 1024)) return "skip";
+            eng::UserDefault::resetForTests(file);
+            storeSettings(settingValues(NOW - 30));  // 3 lives, 4 thunderbolts
+            storeTheme(themeValues());               // level 12, 9 drops
+            env.store()->setStringForKey("_inVer", "1.0.0");
+            eng::UserDefault::resetForTests(file);
+            if (!c.takeAway(file)) return "skip";
+
+            AppData* app = AppData::getInstance();
+            auto alerts = [&] { return env.platform.callsOf("showAlertWithNativeCallback"); };
+            std::string r = "read " + std::to_string(app->getSettingData()->getLifeCount()) +
+                            " lives and level " +
+                            std::to_string(app->getCurrentThemeData()->getEnableLevel());
+            r += "; alerts at the start " + std::to_string(alerts().size());
+            app->getSettingData()->applyThunderbolt(3);
+            app->saveSettingData();
+            app->getCurrentThemeData()->setDropCount(10);
+            app->saveCurrentThemeData();
+            app->saveSettingData();
+            r += "; alerts after three failed saves " + std::to_string(alerts().size());
+            if (!alerts().empty()) r += "; \"" + alerts()[0].args[0] + "\": " + alerts()[0].args[1];
+            c.giveBack(file);
+            app->saveSettingData();
+            app->saveCurrentThemeData();
+            r += "; alerts after the saves that went through " + std::to_string(alerts().size());
+            AppData::destroyInstance();
+            eng::UserDefault::resetForTests(file);
+            r += "; stored " + std::to_string(storedSettings()->getThunderboltCount()) +
+                 " thunderbolts and " + std::to_string(storedTheme()->getDropCount()) + " drops";
+            eng::UserDefault::resetForTests();
+            return r;
+        });
+        if (report == "skip") {
+            std::cout << "[  SKIPPED ] " << c.name << ": this process may not set it up\n";
+            continue;
+        }
+        EXPECT_EQ(report,
+                  "read 3 lives and level 12; alerts at the start 0; alerts after three failed saves 1; "
+                  "\"Progress not saved\": The game could not save your progress in \"" +
+                      file + "\": " + c.reason +
+                      ". It tries again at every save.; alerts after the saves that went through 1; "
+                      "stored 7 thunderbolts and 10 drops");
+    }
+}
+
+// A second copy of the game started while the first one runs reads the records, says at once that it saves
+// nothing, and leaves the first copy's records as they are.
+TEST_F(AppDataTest, ASecondCopyOfTheGameSaysSoAndPlaysWithoutSaving) {
+    storeSettings(settingValues(NOW - 30));
+    storeTheme(themeValues());
+    const std::string settingsCode = env.store()->getStringForKey("ssd0");
+    const std::string themeCode = env.store()->getStringForKey("ssd1");
+    eng::UserDefault::resetForTests(env.storePath);
+    wtest::FileHolder firstCopy([&] {
+        eng::UserDefault::resetForTests(env.storePath);
+        return !env.store()->getStringForKey("ssd0").empty();
+    });
+    ASSERT_TRUE(firstCopy.isHolding());
+
+    AppData* app = AppData::getInstance();
+    const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].args,
+              (std::vector<std::string>{
+                  "Progress will not be saved",
+                  "The saved progress in \"" + env.storePath +
+                      "\" is in use: another copy of the game is using it. You can play here, "
+                      "but this run saves nothing.",
+                  "", "OK", ""}));
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 3) << "the records are read";
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 12);
+
+    app->getSettingData()->loseLife();
+    app->saveSettingData();
+    app->setIsPlayedGameSuccess(false);
+    app->updateAndSaveCurrentThemeData();
+    EXPECT_EQ(env.platform.callsOf("showAlertWithNativeCallback").size(), 1u) << "said once";
+    AppData::destroyInstance();
+
+    firstCopy.letGo();
+    eng::UserDefault::resetForTests(env.storePath);
+    EXPECT_EQ(env.store()->getStringForKey("ssd0"), settingsCode);
+    EXPECT_EQ(env.store()->getStringForKey("ssd1"), themeCode);
 }
 
 }  // namespace

@@ -81,4 +81,46 @@ inline bool obeyFilePermissions() {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+/// A second process that holds a file (whatever `hold` does in it) until it is told to let go, or until the
+/// test process ends.
+class FileHolder {
+public:
+    explicit FileHolder(const std::function<bool()>& hold) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
+            char flag = hold() ? 'y' : 'n';
+            ssize_t ignored = ::write(ready[1], &flag, 1);
+            (void)ignored;
+            ignored = ::read(release_[0], &flag, 1);  // holds until told or until the test process ends
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char flag = 0;
+        held_ = ::read(ready[0], &flag, 1) == 1 && flag == 'y';
+        ::close(ready[0]);
+    }
+    ~FileHolder() { letGo(); }
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+
+    bool isHolding() const { return held_; }
+    void letGo() {
+        if (pid_ <= 0) return;
+        ::close(release_[1]);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+    bool held_ = false;
+};
+
 }  // namespace wtest
