@@ -216,8 +216,8 @@ bool SceneDirector::getIsStarted() const {
 }
 
 void SceneDirector::installEncoderForm() {
+    // The live form's parts are codes under the default form, which is in place until this runs.
     MZEncoder* encoder = MZEncoder::getInstance();
-    encoder->setForm(MZEncodeForm::create());  // the live form's parts are codes under the default form
     MZEncodeForm* form = MZEncodeForm::create();
     std::vector<int32_t>& indexKeys = form->getIndexKeyVec();
     indexKeys.clear();
