@@ -130,8 +130,9 @@ void AppData::reportStoreAtStart() {
         // The store's file could not be opened: it is left as it is, and this run keeps its records in
         // memory only; the first save tells the player.
         eng::log(
-            "AppData: the key-value store could not be opened; this run starts from the defaults and "
-            "keeps its changes in memory");
+            "AppData: the key-value store \"%s\" could not be opened (%s); this run starts from the defaults "
+            "and keeps its changes in memory",
+            kv->getFilePath().c_str(), kv->getProblem().c_str());
     } else if (kv->getAccess() == eng::UserDefault::Access::HeldElsewhere) {
         // Another copy of the game has the records: this one reads them but must not overwrite that
         // copy's progress, so it plays without saving, and says so now.

@@ -103,7 +103,8 @@ public:
     virtual bool init();
 
     /// Loads the settings record from "ssd0" (a fresh record when there is none); with a valid record,
-    /// hands the mute flags to the audio and starts the life tick once.
+    /// hands the mute flags to the audio and starts the life tick once; a life the decode charged for a
+    /// level left running is saved at once.
     void loadSettingData();
     /// Writes the settings record and the version texts, then flushes the store.
     void saveSettingData();

@@ -81,12 +81,12 @@ public:
     /// succeeds.
     virtual bool init();
 
-    /// Sets the countdown; reaching 0 below full lives adds a life and starts the next countdown. The
-    /// countdown's only writer; the life tick calls it once a second.
+    /// Sets the countdown; reaching 0 below full lives adds a life and starts the next countdown.
     void setLifeDelaySecond(int32_t seconds);
     /// One life less; losing the first of full lives starts the countdown.
     void loseLife();
-    /// Catches the lives up with the clock: every whole countdown since lifeLostSecond gives a life.
+    /// Catches the lives up with the clock: every whole countdown since lifeLostSecond gives a life. The
+    /// life tick runs it once a second, so that the countdown follows the clock.
     void resetLifeData();
     /// Adds `count` lives up to the maximum and plays the charge sound.
     void applyChargeLife(int32_t count);

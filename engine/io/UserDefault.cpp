@@ -204,7 +204,7 @@ bool UserDefault::ensureOpen() {
         moveAside(path);
         result = openAt(path);
     }
-    if (result != OpenResult::Ok) openInMemory(problem_);
+    if (result != OpenResult::Ok) openInMemory(path, problem_);
     return db_ != nullptr;
 }
 
@@ -349,9 +349,11 @@ bool UserDefault::prepareStatements() {
            sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key = ?1", -1, &del_, nullptr) == SQLITE_OK;
 }
 
-void UserDefault::openInMemory(std::string cause) {
+void UserDefault::openInMemory(const std::string& path, std::string cause) {
     close();
-    platformLog(LogLevel::Error, kTag, "the store runs in memory: nothing will be saved in this run");
+    platformLog(LogLevel::Error, kTag,
+                "the store runs in memory: \"%s\" cannot be used (%s); nothing will be saved in this run",
+                path.c_str(), cause.c_str());
     if (sqlite3_open(kMemory, &db_) != SQLITE_OK ||
         stepOne(db_, "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT)") != SQLITE_OK ||
         !prepareStatements()) {
@@ -396,7 +398,7 @@ bool UserDefault::recoverFromDamage(int code) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // the log goes aside untouched
     close();
     moveAside(path);
-    if (openAt(path) != OpenResult::Ok) openInMemory(problem_);
+    if (openAt(path) != OpenResult::Ok) openInMemory(path, problem_);
     return db_ != nullptr;
 }
 

@@ -55,8 +55,6 @@ public:
 
     /// How the store reaches its file; opens it first when needed.
     Access getAccess();
-    /// Whether what is written reaches the file: the store is writable.
-    bool isPersistent() { return getAccess() == Access::Writable; }
     /// In plain words, why the last write failed or why writes cannot reach the file ("" when the last
     /// write succeeded and the store is writable), e.g. "the disk is full".
     const std::string& getProblem() const { return problem_; }
@@ -84,7 +82,7 @@ private:
     OpenResult finishOpen(const std::string& path, bool writable);
     OpenResult failOpen(const std::string& path, const char* what, int code);
     bool takeFileLock(const std::string& path);
-    void openInMemory(std::string cause);
+    void openInMemory(const std::string& path, std::string cause);
     void close();
     void closeDatabase();
     bool prepareStatements();
