@@ -401,6 +401,37 @@ TEST_F(UserDefaultTest, AFileHeldByAnotherProcessIsReadButNeverWritten) {
     }
 }
 
+// A lock another program takes while the store is open fails a write at once rather than waiting for it,
+// with the reason, and the next write tries again.
+TEST_F(UserDefaultTest, ALockTakenWhileTheStoreIsOpenFailsTheWriteAtOnceAndTheNextWriteTriesAgain) {
+    wtest::FileHolder otherProgram(
+        [&] {
+            sqlite3* db = nullptr;
+            return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                   sqlite3_exec(db, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO data VALUES ('holder', 'x');",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+        },
+        true);
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "progress"));
+    ASSERT_EQ(store()->getAccess(), UserDefault::Access::Writable);
+    otherProgram.start();
+    ASSERT_TRUE(otherProgram.isHolding());
+    logs.lines.clear();
+
+    EXPECT_FALSE(store()->setStringForKey("ssd0", "while held"));
+    EXPECT_EQ(store()->getProblem(), "another program is using it");
+    EXPECT_TRUE(logs.contains("cannot write \"ssd0\" in \"" + path + "\": database is locked"))
+        << testing::PrintToString(logs.lines);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "progress") << "reading goes on beside the writer";
+
+    otherProgram.letGo();
+    EXPECT_TRUE(store()->setStringForKey("ssd0", "after"));
+    EXPECT_EQ(store()->getProblem(), "");
+    EXPECT_EQ(store()->getStringForKey("holder"), "") << "the other program's write never ended";
+    UserDefault::resetForTests(path);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "after");
+}
+
 TEST_F(UserDefaultTest, AFullDiskFailsTheWriteWithItsReasonAndTheNextWriteTriesAgain) {
     const std::string disk = dir / "disk";
     fs::create_directory(disk);

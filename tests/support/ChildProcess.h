@@ -82,17 +82,21 @@ inline bool obeyFilePermissions() {
 }
 
 /// A second process that holds a file (whatever `hold` does in it) until it is told to let go, or until the
-/// test process ends.
+/// test process ends. `hold` runs at once, or, when `later` is set, once start() is called: the holder can
+/// then be made before the test process opens the file, so that nothing open is shared across the fork.
 class FileHolder {
 public:
-    explicit FileHolder(const std::function<bool()>& hold) {
+    explicit FileHolder(const std::function<bool()>& hold, bool later = false) {
         int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0 || ::pipe(go_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(release_[1]);
-            char flag = hold() ? 'y' : 'n';
+            ::close(go_[1]);
+            char flag = 0;
+            if (later && ::read(go_[0], &flag, 1) != 1) ::_exit(0);
+            flag = hold() ? 'y' : 'n';
             ssize_t ignored = ::write(ready[1], &flag, 1);
             (void)ignored;
             ignored = ::read(release_[0], &flag, 1);  // holds until told or until the test process ends
@@ -100,18 +104,29 @@ public:
         }
         ::close(ready[1]);
         ::close(release_[0]);
-        char flag = 0;
-        held_ = ::read(ready[0], &flag, 1) == 1 && flag == 'y';
-        ::close(ready[0]);
+        ::close(go_[0]);
+        ready_ = ready[0];
+        if (!later) start();
     }
     ~FileHolder() { letGo(); }
     FileHolder(const FileHolder&) = delete;
     FileHolder& operator=(const FileHolder&) = delete;
 
+    /// Lets a holder made with `later` take the file, and waits until it has.
+    void start() {
+        if (ready_ < 0) return;
+        char flag = 'g';
+        ssize_t ignored = ::write(go_[1], &flag, 1);
+        (void)ignored;
+        held_ = ::read(ready_, &flag, 1) == 1 && flag == 'y';
+        ::close(ready_);
+        ready_ = -1;
+    }
     bool isHolding() const { return held_; }
     void letGo() {
         if (pid_ <= 0) return;
         ::close(release_[1]);
+        ::close(go_[1]);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -120,6 +135,8 @@ public:
 private:
     pid_t pid_ = -1;
     int release_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    int ready_ = -1;
     bool held_ = false;
 };
 
