@@ -150,15 +150,20 @@ void LevelReplay::applyEvents() {
 }
 
 void LevelReplay::step(int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) {
-        applyEvents();
-        if (host) host->currentFrame = frame + 1;
-        harness->step();
-        frame += 1;
-        observe();
-        if (endClock < 0 && host && mapLayer && host->getCompleteCount() > 0)
-            endClock = mapLayer->getMapClock();
-    }
+    for (int32_t i = 0; i < frames; ++i) runFrame(1.0f / FPS);
+}
+
+void LevelReplay::stall(float seconds) {
+    runFrame(seconds);
+}
+
+void LevelReplay::runFrame(float dt) {
+    applyEvents();
+    if (host) host->currentFrame = frame + 1;
+    harness->step(1, dt);
+    frame += 1;
+    observe();
+    if (endClock < 0 && host && mapLayer && host->getCompleteCount() > 0) endClock = mapLayer->getMapClock();
 }
 
 void LevelReplay::runTo(int32_t at) {

@@ -134,6 +134,9 @@ public:
 
     /// Runs `frames` frames, applying the events that fall due.
     void step(int32_t frames = 1);
+    /// Runs one frame that took `seconds` in place of 1/60 s (a stall: a modal system dialog, a suspend),
+    /// applying the events that fall due first. It counts as one frame.
+    void stall(float seconds);
     /// Runs until the level has ended and `settleFrames` more frames have passed, or `maxFrames` frames
     /// from now; returns the result.
     LevelReplayResult run(int32_t maxFrames, int32_t settleFrames = 0);
@@ -150,6 +153,8 @@ public:
 protected:
     /// Applies the events of the current frame.
     void applyEvents();
+    /// Runs one frame of `dt` seconds after the events due.
+    void runFrame(float dt);
     /// Reads what this frame showed for the failure reason.
     void observe();
 

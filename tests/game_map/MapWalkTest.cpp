@@ -211,4 +211,44 @@ INSTANTIATE_TEST_SUITE_P(
         SolutionCase{"crushWait", "t_crush", {1.0, 2.0, 6.0, 7.0, 8.0, 9.0}, LevelOutcome::Won}),
     [](const ::testing::TestParamInfo<SolutionCase>& info) { return std::string(info.param.name); });
 
+// A stalled frame (a modal system dialog, a suspend) in the middle of a walk: the frame comes with seconds
+// of time, and the walk goes on as if the frame had been short.
+struct StallCase {
+    const char* name;
+    const char* map;
+    std::vector<double> taps;
+    double at;      // when the stall comes, seconds after the build
+    float seconds;  // how long the stalled frame took
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MapStall : public maptest::ReplayTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(MapStall, LarvaStaysWholeAndTheWalkGoesOn) {
+    const StallCase& c = GetParam();
+    build(maptest::contentMap(c.map));
+    tapAt(c.taps);
+    runTo(c.at);
+    replay->stall(c.seconds);
+    EXPECT_LT(maptest::innerStretch(map()), WALK_STRETCH_LIMIT);
+    EXPECT_FALSE(map()->getIsCutedBody());
+    EXPECT_FALSE(map()->getIsHoldLarva());
+    const LevelReplayResult result = replay->run(LevelReplay::frameAt(c.taps.back() + 3.0));
+    EXPECT_EQ(result.outcome, LevelOutcome::Won) << result.reason;
+    EXPECT_EQ(result.completeCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, MapStall,
+    ::testing::Values(StallCase{"standing2s", "t_row", {1, 2, 3, 4, 5, 6}, 0.5, 2.0f},
+                      StallCase{"headStep2s", "t_row", {1, 2, 3, 4, 5, 6}, 1.1, 2.0f},
+                      StallCase{"headStep30s", "t_row", {1, 2, 3, 4, 5, 6}, 1.1, 30.0f},
+                      StallCase{"tailStep30s", "t_row", {1, 2, 3, 4, 5, 6}, 2.15, 30.0f},
+                      StallCase{"overTheTopCorner30s", "t_stepUp", {1, 2, 3, 4, 5, 6, 7, 8}, 5.1, 30.0f},
+                      StallCase{"onTheMovingFerry2s", "t_ferry", {1.0, 2.0, 4.0, 5.0}, 3.7, 2.0f}),
+    [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
