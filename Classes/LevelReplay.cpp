@@ -82,6 +82,7 @@ LevelReplay::LevelReplay(uint64_t seed) : harness(std::make_unique<eng::Harness>
 }
 
 LevelReplay::~LevelReplay() {
+    if (host) host->onEnd = nullptr;
     watchedBombs.clear();
     mapLayer = nullptr;
     host = nullptr;
@@ -226,21 +227,23 @@ std::string LevelReplay::failureNow() const {
     // stepping larva freezes it without dropping it at once; the fall follows when the step ends.
     if (sawHoldBeforeDrop) return "crushed";
     // A block in the middle of the larva while blocks moved drops it 0.1 s later, whatever the legs do.
-    for (ActorBase* actor : mapLayer->getLarvaBody()) {
-        auto* part = dynamic_cast<ActorLarvaBody*>(actor);
-        if (part && part->getIsKillDropArmed()) return "crushed";
-    }
+    if (anyLarvaPart(&ActorLarvaBody::getIsKillDropArmed)) return "crushed";
     // A leg that was stepping, and now neither steps nor grips, ended its step without a block to grip.
     for (const auto& [leg, wasStepping] : {std::pair{mapLayer->getLarvaHead(), headWasStepping},
                                            std::pair{mapLayer->getLarvaTail(), tailWasStepping}}) {
         if (leg && wasStepping && !leg->getIsStepMode() && !leg->getLegJoint()) return "fell";
     }
     // A block pushed onto a gripping leg.
+    if (anyLarvaPart(&ActorLarvaBody::getIsHitKillSensor)) return "crushed";
+    return "fell";
+}
+
+bool LevelReplay::anyLarvaPart(bool (ActorLarvaBody::*flag)() const) const {
     for (ActorBase* actor : mapLayer->getLarvaBody()) {
         auto* part = dynamic_cast<ActorLarvaBody*>(actor);
-        if (part && part->getIsHitKillSensor()) return "crushed";
+        if (part && (part->*flag)()) return true;
     }
-    return "fell";
+    return false;
 }
 
 LevelReplayResult LevelReplay::getResult() const {

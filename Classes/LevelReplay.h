@@ -36,6 +36,7 @@ class Harness;
 class Scene;
 }  // namespace eng
 class ActorBase;
+class ActorLarvaBody;
 class MapLayer;
 class MZMapData;
 
@@ -169,6 +170,8 @@ protected:
     void noteEnd();
     /// The reason of a failure from what was seen so far and the state now.
     std::string failureNow() const;
+    /// Whether the flag is set on one of the larva's parts.
+    bool anyLarvaPart(bool (ActorLarvaBody::*flag)() const) const;
 
     std::unique_ptr<eng::Harness> harness;
     eng::Scene* scene = nullptr;
