@@ -109,6 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "torn",
                  1.92,
                  true},
+        // The head climbs the elevator's face after its last tick at rest; it is lifted (or carried on)
+        // before the tail can follow, the tail follows with the long step, and the head's step over the top
+        // corner drags the middle of the larva through the block.
+        FailCase{"overTheTopOfAnElevatorAfterTheLongStep",
+                 maptest::fixtureMap("f_elevator"),
+                 false,
+                 {2.0, 3.0, 4.0},
+                 {},
+                 "torn",
+                 4.47,
+                 true},
+        FailCase{"overTheTopOfACarrierAfterTheLongStep",
+                 maptest::fixtureMap("f_carry"),
+                 false,
+                 {2.0, 3.0, 4.0},
+                 {},
+                 "torn",
+                 4.47,
+                 true},
         // The bomb counts 4, 3, 2, 1, 0 on the ticks that find a leg on it and bursts 0.4 s after the last.
         FailCase{"bombBurstsUnderALeg",
                  maptest::contentMap("t_bomb"),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ActorBlock.h"
 #include "ActorLarvaBody.h"
 #include "ActorLarvaLegBody.h"
 #include "MapLayer.h"
@@ -210,6 +211,28 @@ INSTANTIATE_TEST_SUITE_P(
         SolutionCase{"crushCrushed", "t_crush", {1, 2, 3, 4, 5, 6}, LevelOutcome::Failed},
         SolutionCase{"crushWait", "t_crush", {1.0, 2.0, 6.0, 7.0, 8.0, 9.0}, LevelOutcome::Won}),
     [](const ::testing::TestParamInfo<SolutionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MapWalking, ElevatorFaceClimbedWithATickToSpareIsLeftWhole) {
+    // The head climbs the elevator's left face after its first tick at rest, the tail follows with a plain
+    // step after the second, the lift carries both, and the head goes over the top corner.
+    build(maptest::fixtureMap("f_elevator"));
+    tapAt({1.0, 2.0, 3.0});
+    float stretch = 0;
+    while (replay->getFrame() < LevelReplay::frameAt(3.5)) {
+        replay->step();
+        stretch = std::max(stretch, maptest::innerStretch(map()));
+        if (replay->getFrame() == LevelReplay::frameAt(2.5)) {
+            EXPECT_FALSE(tail()->getIsLongStepMode());
+            EXPECT_EQ(tail()->getStepBlock(), map()->getActorMp().at("M1_2"));
+        }
+    }
+    EXPECT_FALSE(map()->getIsHoldLarva());
+    EXPECT_EQ(map()->getLarvaMoveCount(), 3);
+    EXPECT_NEAR(position(head()).x, 71.5, 0.1);
+    EXPECT_NEAR(position(head()).y, 181.5, 0.1);
+    EXPECT_NEAR(rotation(head()), 0, 0.5);
+    EXPECT_LT(stretch, WALK_STRETCH_LIMIT);
+}
 
 // A stalled frame (a modal system dialog, a suspend) in the middle of a walk: the frame comes with seconds
 // of time, and the walk goes on as if the frame had been short.
