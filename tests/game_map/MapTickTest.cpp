@@ -10,6 +10,7 @@
 #include "ActorLarvaLegBody.h"
 #include "MapLayer.h"
 #include "game_map/MapTestSupport.h"
+#include "mezarinCppLibs/scheduling/MZScheduler.h"
 
 namespace {
 
@@ -97,6 +98,21 @@ TEST_F(MapTicking, StoppedTickLetsStepsGoAtOnceAndRestartsOneIntervalLater) {
     ASSERT_EQ(ticks.size(), 2u);
     EXPECT_NEAR(ticks[0], 4.0, TO_THE_FRAME);
     EXPECT_NEAR(ticks[1], 5.0, TO_THE_FRAME);
+}
+
+TEST_F(MapTicking, TickRestartedFromAnActionComesOneIntervalAfterTheRestart) {
+    // The thunderbolt restarts the tick from an action of the game scene, before the frame's physics step.
+    build(maptest::contentMap("t_ferry"));
+    runTo(1.0);
+    map()->stopAutoMovingBlock();
+    MZScheduler::getInstance(map())->scheduleOnce([this] { map()->startAutoMovingBlock(); }, 1.5f);
+    while (map()->getIsStoppedAutoMove() && replay->getFrame() < LevelReplay::frameAt(3)) replay->step();
+    const float restart = map()->getLastBlockMoveTime();
+    EXPECT_NEAR(restart, 2.5, 1.5 / 60);
+    const std::vector<float> ticks = ticksUntil(4.8);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_NEAR(ticks[0] - restart, 1.0, TO_THE_FRAME);
+    EXPECT_NEAR(ticks[1] - restart, 2.0, TO_THE_FRAME);
 }
 
 TEST_F(MapTicking, WonLevelStopsTheTickForGood) {
