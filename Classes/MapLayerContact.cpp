@@ -80,8 +80,8 @@ void MapLayer::startAutoMovingBlock() {
             ->scheduleInterval([this](float) { moveDynamicBlock(); }, BLOCK_TICK_INTERVAL, AUTO_MOVE_KEY);
     }
     lastBlockMoveTime = mapClock;
-    // Started from an action, before this frame's step: the interval counts from the next frame on, so it
-    // counts from the clock this frame's step brings, and so does the timing gate.
+    // Started before this frame's physics step (from an action or a touch), the interval counts from the next
+    // frame on, that is from the map clock this frame's step brings; the timing gate counts from there too.
     eng::Director* director = eng::Director::getInstance();
     if (steppedFrame != director->getTotalFrames()) lastBlockMoveTime += director->getDeltaTime();
     isStoppedAutoMove = false;
