@@ -229,7 +229,7 @@ TEST_F(MapBuilding, BombCountIsTruncatedAndSpikePhaseRounded) {
     });
     tapAt({1.0});
     const LevelReplayResult bomb = replay->run(LevelReplay::frameAt(6));
-    EXPECT_EQ(bomb.reason, "bomb");
+    EXPECT_EQ(bomb.reason, "burst");
     EXPECT_NEAR(bomb.frame, LevelReplay::frameAt(3.03), 1);
 
     // The spike's phase is the break second rounded, halves away from zero: 2.5 gives 3, so its body is
