@@ -166,11 +166,16 @@ eng::Node* MapLayer::getSchedulerHost() {
 // ---------------------------------------------------------------------------------------------------------
 // Building.
 
+float MapLayer::wallOffset() const {
+    // The map is centred on the screen, and the walls stand just beyond its edges.
+    return (eng::Director::getInstance()->getWinSize().width - areaWidth) / 2 + 13;
+}
+
 void MapLayer::createBackground() {
     // The map data's size, as init took it.
     const float w = mapSize.width;
     const float h = mapSize.height;
-    const float a = (eng::Director::getInstance()->getWinSize().width - areaWidth) / 2 + 13;
+    const float a = wallOffset();
 
     MZBodyData* bounds = MZBodyData::create();
     addBoundsBox(bounds, Size(20, h + 400), Vec2(-a, (h + 50) / 2));
@@ -188,7 +193,7 @@ void MapLayer::createBackground() {
 
 bool MapLayer::isInsideBounds(MZMapData* data) {
     // The inner faces of the walls, the floor's top and the ceiling's underside (createBackground).
-    const float a = (eng::Director::getInstance()->getWinSize().width - areaWidth) / 2 + 13;
+    const float a = wallOffset();
     const float left = (-a + 10) / PIXELS_PER_METRE;
     const float right = (mapSize.width + a - 16) / PIXELS_PER_METRE;
     const float bottom = -63 / PIXELS_PER_METRE;
