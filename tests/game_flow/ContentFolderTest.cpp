@@ -55,6 +55,11 @@ TEST_F(ContentFolderTest, ANextLevelWithoutItsMapLeavesTheSelectionTouchable) {
     EXPECT_FALSE(strip->getIsAutoNextMode());
     EXPECT_EQ(strip->getSelectedLevel(), 2);
     EXPECT_NE(strip->getLifeUILayer(), nullptr);
+    // A tap on it is refused the same way, and costs nothing.
+    tapBubble(2);
+    stepSeconds(1);
+    EXPECT_EQ(levelSelection(), strip);
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
     tapBubble(1);
     stepSeconds(0.5);
     EXPECT_EQ(strip->getSelectedLevel(), 1);

@@ -195,6 +195,14 @@ TEST_F(MapShapes, MapsThatCannotBeShownOrStartedAreRefusedWithOneLine) {
             [](MZMapData* d) { eraseItems(d, [](const MZDisplayData* x) { return !isLarva(x); }); },
             "the larva's head stands on no block at the start"),
         refused("tail in the air", row, liftTail, "the larva's tail stands on no block at the start"),
+        // Upside down under a block that sits so low that the arch reaches into the floor.
+        refused(
+            "larva upside down through the floor", row,
+            [](MZMapData* d) {
+                larvaUnderItsBlock(d);
+                shiftItems(d, {0, -30});
+            },
+            outside),
     };
     for (const Shape& s : shapes) check(s);
 }
