@@ -12,6 +12,7 @@
 #include "MapLayer.h"
 #include "game_map/MapTestSupport.h"
 #include "mezarinCppLibs/physics/MZDisplayData.h"
+#include "mezarinCppLibs/physics/MZJointData.h"
 #include "mezarinCppLibs/physics/MZMapData.h"
 #include "mezarinCppLibs/physics/MZMotionData.h"
 #include "support/LogCapture.h"
@@ -68,17 +69,18 @@ struct Shape {
     LevelReplay::MapEditor edit;
     /// Refused: a part of the one log line. Played: empty.
     std::string refusal;
-    /// Played: whether a tap every second for 30 s wins it.
-    bool wins = true;
+    /// Played: how a tap every second for 30 s leaves it.
+    LevelOutcome end = LevelOutcome::Won;
 };
 
-Shape plays(const char* name, const std::string& map, LevelReplay::MapEditor edit, bool wins = true) {
-    return {name, map, std::move(edit), "", wins};
+Shape plays(const char* name, const std::string& map, LevelReplay::MapEditor edit,
+            LevelOutcome end = LevelOutcome::Won) {
+    return {name, map, std::move(edit), "", end};
 }
 
 Shape refused(const char* name, const std::string& map, LevelReplay::MapEditor edit,
               const std::string& line) {
-    return {name, map, std::move(edit), line, false};
+    return {name, map, std::move(edit), line, LevelOutcome::Running};
 }
 
 class MapShapes : public maptest::ReplayTest {
@@ -105,12 +107,8 @@ protected:
         ASSERT_TRUE(built);
         for (int t = 1; t <= 30; ++t) replay->tapAt(LevelReplay::frameAt(t));
         const LevelReplayResult r = replay->run(LevelReplay::frameAt(31), 60);
-        if (s.wins) {
-            EXPECT_EQ(r.outcome, LevelOutcome::Won) << r.reason;
-            EXPECT_EQ(r.completeCount, 1);
-        } else {
-            EXPECT_EQ(r.outcome, LevelOutcome::Running) << r.reason;
-        }
+        EXPECT_EQ(r.outcome, s.end) << r.reason;
+        EXPECT_EQ(r.completeCount, s.end == LevelOutcome::Running ? 0 : 1);
         const eng::Rect area = map()->getAreaShapeRect();
         EXPECT_GT(area.size.width, 0);
         EXPECT_GT(area.size.height, 0);
@@ -152,6 +150,38 @@ void fourParts(MZMapData* data) {
     eraseItems(data, [](const MZDisplayData* d) {
         return d->getBodyID() == "larvaBody" && d->getDisplayID() != "L02" && d->getDisplayID() != "L14";
     });
+}
+
+// Two more body parts in the middle of the arch, after L08, chained in as the others are.
+void seventeenParts(MZMapData* data) {
+    eng::RefVector<MZDisplayData>& items = data->getDisplayDataVec();
+    size_t at = 0;
+    while (at < items.size() && items.at(at)->getDisplayID() != "L08") ++at;
+    ASSERT_LT(at, items.size());
+    const MZDisplayData* top = items.at(at);
+    for (const char* id : {"L08b", "L08a"}) {
+        MZDisplayData* d = MZDisplayData::create();
+        d->setDisplayID(id);
+        d->setBodyID("larvaBody");
+        d->setPosition(top->getPosition() + Vec2(0, id[3] == 'a' ? 3.0f : 6.0f));
+        d->setRotation(top->getRotation());
+        items.insert(at + 1, d);
+    }
+    // The joints from L08 now end on L08a; L08a and L08b get theirs, down to L09.
+    for (MZJointData* j : data->getJointDataVec()) {
+        if (j->getStartID().rfind("L08.", 0) == 0) j->setEndID("L08a" + j->getEndID().substr(3));
+    }
+    for (const auto& [from, to] : {std::pair{"L08a", "L08b"}, std::pair{"L08b", "L09"}}) {
+        for (const char* point : {"joint", "back", "tendon"}) {
+            MZJointData* j = MZJointData::create();
+            const bool pin = std::string(point) == "joint";
+            j->setJointType(pin ? MZJointData::TYPE_REVOLUTE : MZJointData::TYPE_DISTANCE);
+            j->setStartID(std::string(from) + "." + point);
+            j->setEndID(pin ? std::string(to) : std::string(to) + "." + point);
+            j->setEnableLimit(pin);
+            data->getJointDataVec().pushBack(j);
+        }
+    }
 }
 
 TEST_F(MapShapes, MapsThatCannotBeShownOrStartedAreRefusedWithOneLine) {
@@ -230,7 +260,13 @@ TEST_F(MapShapes, OtherShapesThatFitThePlayingFieldPlayToTheirEnd) {
         plays("two finish blocks", maptest::fixtureMap("f_twoFinish"), nullptr),
         plays("spikes on every face", maptest::fixtureMap("f_spikeFaces"), nullptr),
         plays("bombs", maptest::fixtureMap("f_bombRow"), nullptr),
-        plays("a single block", maptest::fixtureMap("f_single"), nullptr, false),
+        plays("a single block", maptest::fixtureMap("f_single"), nullptr, LevelOutcome::Running),
+        // The ferry carries the larva thirty cells away, through the wall: it tears, and the level ends.
+        plays(
+            "a ferry track out through the wall", maptest::contentMap("t_ferry"),
+            [](MZMapData* d) { d->getMotionDataVec().at(0)->setMove("0,0|0,0|0,0|30,0|30,0|30,0"); },
+            LevelOutcome::Failed),
+        plays("a larva of seventeen parts", row, seventeenParts),
     };
     for (const Shape& s : shapes) check(s);
 }
