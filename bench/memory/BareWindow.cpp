@@ -1,9 +1,11 @@
 // What any SDL program of the game's kind costs in memory before it holds anything of its own: a window of
 // the game's size with an accelerated renderer (or, with --headless, a software renderer on a surface of
 // that size, as the game's headless run has) and the mixer open as the audio engine opens it, presenting
-// one cleared frame after another.
+// one cleared frame after another. With --textured each frame also draws one small blended texture: on a
+// software OpenGL (a virtual X server's) the first textured draw compiles a pipeline, and what that costs
+// is the floor under any program that draws pictures at all.
 //
-//   bare_window [--headless] [--size WxH] [--frames N]
+//   bare_window [--headless] [--textured] [--size WxH] [--frames N]
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -11,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool textured = false;
     int width = 1136;
     int height = 640;
     int frames = 300;
@@ -26,6 +30,8 @@ bool parse(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--textured") {
+            options.textured = true;
         } else if (arg == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return false;
         } else if (arg == "--frames" && i + 1 < argc) {
@@ -51,7 +57,7 @@ bool openMixer() {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--headless] [--size WxH] [--frames N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--headless] [--textured] [--size WxH] [--frames N]\n", argv[0]);
         return 2;
     }
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -84,12 +90,26 @@ int main(int argc, char** argv) {
                  options.height, options.frames, info.name ? info.name : "?",
                  SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none");
 
+    SDL_Texture* picture = nullptr;
+    if (options.textured) {
+        std::vector<Uint32> pixels(64 * 64, 0x80ff8000u);
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+        if (picture) {
+            SDL_UpdateTexture(picture, nullptr, pixels.data(), 64 * 4);
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        }
+    }
+
     for (int frame = 0; frame < options.frames; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
         SDL_SetRenderDrawColor(renderer, 87, 213, 201, 255);
         SDL_RenderClear(renderer);
+        if (picture) {
+            const SDL_Rect where{16, 16, 64, 64};
+            SDL_RenderCopy(renderer, picture, nullptr, &where);
+        }
         if (surface)
             SDL_RenderFlush(renderer);
         else
@@ -97,6 +117,7 @@ int main(int argc, char** argv) {
         if (!options.headless) SDL_Delay(16);
     }
 
+    if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);

@@ -284,26 +284,34 @@ SDL_Texture* SdlRenderer::nativeFor(Texture& texture) {
     }
     it->second.version = texture.getVersion();
 
-    // ARGB8888 matches the frame surfaces, which keeps the software blitters on their fast paths.
-    std::vector<uint32_t> argb(static_cast<size_t>(nw) * nh);
+    // ARGB8888 matches the frame surfaces, which keeps the software blitters on their fast paths. The
+    // rows go up a band at a time, so an upload needs little memory beside the two copies.
+    constexpr int kBandRows = 32;
+    std::vector<uint32_t> argb(static_cast<size_t>(nw) * std::min(nh, kBandRows));
     bool unpremultiply = !customBlend_ && image.hasPremultipliedAlpha();
-    for (int y = 0; y < nh; ++y) {
-        const uint8_t* row = image.getData() + static_cast<size_t>(std::min(y, h - 1)) * w * 4;
-        for (int x = 0; x < nw; ++x) {
-            const uint8_t* src = row + static_cast<size_t>(std::min(x, w - 1)) * 4;
-            unsigned r = src[0], g = src[1], b = src[2], a = src[3];
-            if (unpremultiply && a != 0 && a != 255) {
-                r = std::min(255u, (r * 255u + a / 2) / a);
-                g = std::min(255u, (g * 255u + a / 2) / a);
-                b = std::min(255u, (b * 255u + a / 2) / a);
+    for (int top = 0; top < nh; top += kBandRows) {
+        const int rows = std::min(kBandRows, nh - top);
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* row = image.getData() + static_cast<size_t>(std::min(top + y, h - 1)) * w * 4;
+            for (int x = 0; x < nw; ++x) {
+                const uint8_t* src = row + static_cast<size_t>(std::min(x, w - 1)) * 4;
+                unsigned r = src[0], g = src[1], b = src[2], a = src[3];
+                if (unpremultiply && a != 0 && a != 255) {
+                    r = std::min(255u, (r * 255u + a / 2) / a);
+                    g = std::min(255u, (g * 255u + a / 2) / a);
+                    b = std::min(255u, (b * 255u + a / 2) / a);
+                }
+                argb[static_cast<size_t>(y) * nw + x] = (a << 24) | (r << 16) | (g << 8) | b;
             }
-            argb[static_cast<size_t>(y) * nw + x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        const SDL_Rect band{0, top, nw, rows};
+        if (SDL_UpdateTexture(it->second.texture, &band, argb.data(), nw * 4) != 0) {
+            log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
+            return nullptr;
         }
     }
-    if (SDL_UpdateTexture(it->second.texture, nullptr, argb.data(), nw * 4) != 0) {
-        log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
-        return nullptr;
-    }
+    // This copy is the one drawn from now on.
+    texture.releaseImage();
     return it->second.texture;
 }
 
