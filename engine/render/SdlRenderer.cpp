@@ -187,10 +187,19 @@ void SdlRenderer::drawTriangles(const AffineTransform& toWorld, const std::vecto
 
 void SdlRenderer::drawTexture(const AffineTransform& toWorld, Texture& texture, const TexQuad& quad,
                               Color4B color, BlendFunc blend) {
-    SDL_Texture* native = nativeFor(texture);
-    if (!native) return;
-    SDL_SetTextureBlendMode(native, blendMode(blend));
-    SDL_SetTextureScaleMode(native, texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Native* copy = nativeFor(texture);
+    if (!copy) return;
+    SDL_Texture* native = copy->texture;
+    const SDL_BlendMode mode = blendMode(blend);
+    if (copy->blend != mode) {
+        SDL_SetTextureBlendMode(native, mode);
+        copy->blend = mode;
+    }
+    const SDL_ScaleMode scale = texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (copy->scaleMode != scale) {
+        SDL_SetTextureScaleMode(native, scale);
+        copy->scaleMode = scale;
+    }
     AffineTransform m = view_.concat(toWorld);
     // A source factor of ONE reads the colour as premultiplied; the software backend blends straight-alpha
     // copies (see nativeFor) and needs it straight.
@@ -265,9 +274,9 @@ void SdlRenderer::drawSoftwareQuad(SDL_Texture* native, int w, int h, SDL_Vertex
     SDL_RenderGeometry(renderer_, native, second, 3, nullptr, 0);
 }
 
-SDL_Texture* SdlRenderer::nativeFor(Texture& texture) {
+SdlRenderer::Native* SdlRenderer::nativeFor(Texture& texture) {
     auto it = natives_.find(texture.getId());
-    if (it != natives_.end() && it->second.version == texture.getVersion()) return it->second.texture;
+    if (it != natives_.end() && it->second.version == texture.getVersion()) return &it->second;
 
     const Image& image = texture.getImage();
     int w = image.getWidth(), h = image.getHeight();
@@ -312,7 +321,7 @@ SDL_Texture* SdlRenderer::nativeFor(Texture& texture) {
     }
     // This copy is the one drawn from now on.
     texture.releaseImage();
-    return it->second.texture;
+    return &it->second;
 }
 
 void SdlRenderer::textureDestroyed(uint64_t textureId) {
