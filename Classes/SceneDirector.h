@@ -47,11 +47,16 @@ public:
     /// No fade into the intro; every other scene fades for 0.4 s through (87, 213, 201).
     eng::Scene* getTransitionScene(MZScene* scene) override;
     /// Reads the current level's map first when `key` is "GameScene", then changes the scene. A key
-    /// without a builder changes nothing (logged by the framework director).
+    /// without a builder changes nothing (logged by the framework director). Opening the tutorial from
+    /// another scene remembers that scene as the tutorial's way back.
     void changeScene(const std::string& key) override;
     /// The back key: closes the top popup, or acts by the current scene (the main menu ends the program).
     /// Ignored while processing (and for 0.5 s after) and while in the background.
     void backScene() override;
+    /// Leaves the game scene for the level selection when no life is at stake (the level button and the
+    /// back key): no life is taken, no running mark stays behind, and after a won level the selection
+    /// slides on.
+    void leaveGameScene();
     /// Shows the busy overlay as a popup and pauses the music; nothing when already processing.
     void showProcessing() override;
     /// Removes the busy overlay at once; 0.5 s later clears the processing flag and resumes the music.
@@ -73,4 +78,8 @@ public:
 
 protected:
     SceneDirector() = default;
+
+private:
+    // The scene the tutorial was opened from, which its back key returns to on every pass.
+    std::string guideReturnKey;
 };
