@@ -244,8 +244,8 @@ bool SceneDirector::getIsStarted() const {
     return s_isStarted;
 }
 
-void SceneDirector::startScene() {
-    // 1. The encoder's live form, decoded under the default form.
+void SceneDirector::installEncoderForm() {
+    // The live form's parts are codes under the default form, which is in place until this runs.
     MZEncoder* encoder = MZEncoder::getInstance();
     MZEncodeForm* form = MZEncodeForm::create();
     std::vector<int32_t>& indexKeys = form->getIndexKeyVec();
@@ -254,6 +254,11 @@ void SceneDirector::startScene() {
     indexKeys.push_back(encoder->getIntegerFromCode(FORM_TRUE_CODE, FORM_CODE_KEY));
     form->setPromiseKey(encoder->getStringFromCode(FORM_PROMISE_CODE, FORM_CODE_KEY));
     encoder->setForm(form);
+}
+
+void SceneDirector::startScene() {
+    // 1. The encoder's live form.
+    installEncoderForm();
     s_isStarted = true;
 
     // 2. The application data's first use: the stored records, then the definitions.

@@ -73,6 +73,9 @@ public:
     /// and bomb debris, ads setup, asset group "common", music 0.5 s later, game service connect, and the
     /// main menu.
     void startScene();
+    /// Installs the encoder's live form, the one every stored record is encoded with, in place of the
+    /// default form (the start sequence's first step).
+    static void installEncoderForm();
     /// Whether the start sequence has installed the encoder's form (the application data may be used).
     bool getIsStarted() const;
 
