@@ -299,20 +299,20 @@ TEST_F(PlatformServicesTest, ASharePartThatCannotBeKeptIsNamedWithItsReason) {
     const std::vector<Case> cases = {
         {"a file where the folder goes",
          [&] { return eng::FileUtils::getInstance()->writeStringToFile("x", folder); },
-         "the folder: Not a directory; left: -"},
+         "- the picture and the text: the folder cannot be made (Not a directory); left: -"},
         {"a folder that may only be read",
          [&] {
              return fs::create_directory(folder) && ::chmod(folder.c_str(), 0555) == 0 &&
                     wtest::obeyFilePermissions();
          },
-         "the picture: Permission denied|the text: Permission denied; left: "},
+         "- the picture: Permission denied|- the text: Permission denied; left: "},
         {"a full disk",
          [&] {
              if (!fs::create_directory(folder) || !wtest::mountSmallDisk(folder, 8 * 1024)) return false;
              wtest::fillDisk(folder + "/filler");
              return true;
          },
-         "the picture: No space left on device|the text: No space left on device; left: filler"},
+         "- the picture: No space left on device|- the text: No space left on device; left: filler"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,8 +340,8 @@ TEST_F(PlatformServicesTest, ASharePartThatCannotBeKeptIsNamedWithItsReason) {
             std::printf("skipped \"%s\": this process may not make it\n", c.name);
             continue;
         }
-        const std::string head = std::string(desktop::DeviceServices::NOT_KEPT_TITLE) +
-                                 "|The share was not saved in full in " + folder + ":|";
+        const std::string head =
+            std::string(desktop::DeviceServices::NOT_KEPT_TITLE) + "|Not saved in " + folder + ":|";
         const std::string expected = c.expected;
         const size_t split = expected.find("; left: ");
         EXPECT_EQ(report, head + expected.substr(0, split) + "; logged 10" + expected.substr(split));

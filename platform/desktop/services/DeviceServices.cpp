@@ -80,7 +80,9 @@ void DeviceServices::sharePost(const std::string& text, const std::string& image
     const fs::path folder = fs::path(writable) / SHARE_FOLDER;
     std::error_code ec;
     if (!fs::create_directories(folder, ec) && !fs::is_directory(folder)) {
-        notKept.emplace_back("the folder", ec ? ec.message() : std::string("a file is in its place"));
+        notKept.emplace_back("the picture and the text",
+                             "the folder cannot be made (" +
+                                 (ec ? ec.message() : std::string("a file is in its place")) + ")");
     } else {
         char stem[32];
         std::snprintf(stem, sizeof stem, "share_%03d", nextShareNumber(folder));
@@ -105,10 +107,10 @@ void DeviceServices::sharePost(const std::string& text, const std::string& image
     eng::platformLog(eng::LogLevel::Info, TAG, "share: \"%s\" with %s", text.c_str(),
                      share.keptImage.empty() ? "no picture" : share.keptImage.c_str());
     if (!notKept.empty()) {
-        std::string message = "The share was not saved in full in " + folder.string() + ":";
+        std::string message = "Not saved in " + folder.string() + ":";
         for (const auto& [part, why] : notKept) {
             eng::platformLog(eng::LogLevel::Warn, TAG, "share: %s not kept: %s", part.c_str(), why.c_str());
-            message += "\n" + part + ": " + why;
+            message += "\n- " + part + ": " + why;
         }
         alerts_.notify({NOT_KEPT_TITLE, message, "", OK, ""});
     }
