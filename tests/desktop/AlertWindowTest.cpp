@@ -20,6 +20,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UrlOpener.h"
@@ -388,6 +389,80 @@ TEST_F(AlertWindowTest, ALinkThatCannotBeOpenedIsNamedToThePlayer) {
         tap(button("OK"));
         EXPECT_EQ(panel(), nullptr);
     }
+}
+
+// A saves folder whose name is not UTF-8 (a Latin-1 "café", say) still gets a whole notice when a share
+// cannot be kept there: the malformed byte shows as a replacement mark, and the rest of the panel, its
+// button too, is drawn.
+TEST_F(AlertWindowTest, ANoticeNamingAFolderThatIsNotUtf8IsDrawnWhole) {
+    const std::string saves = dir / "caf\xe9";
+    ASSERT_EQ(::mkdir(saves.c_str(), 0755), 0);
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string restore = before ? before : "";
+    ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
+    const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
+    std::ofstream(writable + desktop::DeviceServices::SHARE_FOLDER) << "a file in the folder's place";
+    MZSystemUtils::sharePost("level 3", "shareScreenshot.png");
+    ::setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    harness.step();
+
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->getAlert().title, desktop::DeviceServices::NOT_KEPT_TITLE);
+    std::string shown;
+    for (const std::string& line : panel()->getPicture().getMessageLines()) shown += line;
+    EXPECT_NE(shown.find("caf\xEF\xBF\xBD/wrimble"), std::string::npos) << shown;
+    const desktop::AlertPicture& picture = panel()->getPicture();
+    ASSERT_EQ(picture.getButtons().size(), 1u);
+    const eng::Rect ok = picture.getButtons()[0].rect;
+    const float ppp = picture.getPixelsPerPoint();
+    const eng::Color4B face =
+        picture.getImage().getPixel(static_cast<int>((ok.origin.x + 4) * ppp),
+                                    static_cast<int>((picture.getSize().height - ok.getMidY()) * ppp));
+    EXPECT_GT(face.g, face.r + 40);  // the positive button's green-blue
+    tap(button("OK"));
+    EXPECT_EQ(panel(), nullptr);
+}
+
+// Each malformed piece of UTF-8 shows as one replacement mark per byte, and the well-formed text around
+// it, up to four bytes a character, shows as it is.
+TEST(AlertPictureText, MalformedUtf8ShowsAsReplacementMarks) {
+    const std::string mark = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string message;
+        std::string shown;
+    } cases[] = {
+        {"well formed", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x9B",
+         "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x9B"},
+        {"a Latin-1 byte",
+         "caf\xE9"
+         "!",
+         "caf" + mark + "!"},
+        {"cut short at the end", "ab\xE2\x82", "ab" + mark + mark},
+        {"a lone continuation byte",
+         "a\x80"
+         "b",
+         "a" + mark + "b"},
+        {"an overlong slash",
+         "a\xC0\xAF"
+         "b",
+         "a" + mark + mark + "b"},
+        {"a surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "a" + mark + mark + mark + "b"},
+        {"above U+10FFFF",
+         "a\xF4\x90\x80\x80"
+         "b",
+         "a" + mark + mark + mark + mark + "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const desktop::AlertPicture picture =
+            desktop::AlertPicture::paint({"Title", c.message, "", "OK", ""}, eng::Size(568, 320), 2);
+        EXPECT_EQ(picture.getMessageLines(), std::vector<std::string>{c.shown});
+    }
+    desktop::AlertPicture::releaseFonts();
 }
 
 }  // namespace

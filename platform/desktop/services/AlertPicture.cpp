@@ -81,6 +81,42 @@ size_t characterLength(const std::string& text, size_t at) {
     return end - at;
 }
 
+// `text` with each byte that does not begin a well-formed UTF-8 character replaced by U+FFFD: cairo stops
+// drawing altogether at the first malformed character, and a text of the desktop's (a folder's name, say)
+// need not be UTF-8.
+std::string wellFormed(const std::string& text) {
+    std::string out;
+    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        const size_t length = lead < 0x80                    ? 1
+                              : lead >= 0xC2 && lead <= 0xDF ? 2
+                              : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                             : 0;
+        bool ok = length > 0 && i + length <= text.size();
+        for (size_t k = 1; ok && k < length; ++k) ok = (byte(i + k) & 0xC0) == 0x80;
+        // No overlong forms, no surrogates, nothing above U+10FFFF.
+        if (ok && lead == 0xE0) ok = byte(i + 1) >= 0xA0;
+        if (ok && lead == 0xED) ok = byte(i + 1) < 0xA0;
+        if (ok && lead == 0xF0) ok = byte(i + 1) >= 0x90;
+        if (ok && lead == 0xF4) ok = byte(i + 1) < 0x90;
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+Alert wellFormed(const Alert& alert) {
+    return {wellFormed(alert.title), wellFormed(alert.message), wellFormed(alert.negative),
+            wellFormed(alert.positive), wellFormed(alert.neutral)};
+}
+
 // Breaks `text` into lines no wider than `width`: at its own line breaks, between words, and inside a
 // word that alone is too wide (a link, say), between its characters.
 std::vector<std::string> breakLines(Canvas& canvas, const std::string& text, double width) {
@@ -176,8 +212,9 @@ void AlertPicture::releaseFonts() {
     FcFini();
 }
 
-AlertPicture AlertPicture::paint(const Alert& alert, eng::Size room, float pixelsPerPoint) {
+AlertPicture AlertPicture::paint(const Alert& asked, eng::Size room, float pixelsPerPoint) {
     fontsLoaded = true;
+    const Alert alert = wellFormed(asked);
     AlertPicture picture;
     picture.pixelsPerPoint_ = std::max(pixelsPerPoint, 1.0f);
     const double ppp = picture.pixelsPerPoint_;

@@ -1,7 +1,8 @@
 #pragma once
 // The picture of an alert drawn in the game's window: a light panel with the title in bold, the message
 // broken into lines that fit, and the buttons in a row at the bottom, the positive one coloured. Text is
-// set by cairo in DejaVu Sans (found through fontconfig), so any UTF-8 text shows as the font has it.
+// set by cairo in DejaVu Sans (found through fontconfig), so any UTF-8 text shows as the font has it; a
+// byte that is not part of a well-formed UTF-8 character shows as the replacement mark U+FFFD.
 //
 // Sizes are in points, the unit the window's design is laid out in; the pixels are painted at the view's
 // pixels per point so the text is sharp at any window size.

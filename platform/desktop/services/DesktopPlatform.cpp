@@ -58,7 +58,8 @@ constexpr Triple TRIPLES[] = {
 DesktopPlatform::DesktopPlatform(const PlatformOptions& options)
     : alerts_(options.window, options.systemMessageBox, options.alertAnswer),
       gameService_(alerts_),
-      links_(alerts_) {}
+      links_(alerts_),
+      device_(alerts_) {}
 
 DesktopPlatform::~DesktopPlatform() {
     uninstall();

@@ -1,9 +1,13 @@
 #pragma once
 // The device's own services on the desktop: vibration (a log line), the build version, the document
 // folder, and sharing: the shared picture and text are kept in the writable path's "shares" folder
-// ("share_001.png" with "share_001.txt", numbered on) and announced in the log.
+// ("share_001.png" with "share_001.txt", numbered on) and announced in the log. What of a share could not
+// be kept (no picture to keep, a folder that cannot be made or written, a full disk) is named to the
+// player with its reason, and nothing half written is left in the folder.
 #include <string>
 #include <vector>
+
+#include "platform/desktop/services/AlertDialog.h"
 
 namespace desktop {
 
@@ -11,6 +15,8 @@ class DeviceServices {
 public:
     /// Folder of the kept shares, inside the writable path.
     static constexpr const char* SHARE_FOLDER = "shares";
+    static constexpr const char* NOT_KEPT_TITLE = "Cannot keep the share";
+    static constexpr const char* OK = "OK";
 
     /// One share as it was kept.
     struct Share {
@@ -20,7 +26,10 @@ public:
         std::string keptText;   // the kept text file; "" when it could not be written
     };
 
-    DeviceServices() = default;
+    /// Tells the player through `alerts` what of a share could not be kept.
+    explicit DeviceServices(AlertDialog& alerts);
+    DeviceServices(const DeviceServices&) = delete;
+    DeviceServices& operator=(const DeviceServices&) = delete;
 
     /// One vibration: a log line.
     void vibrate();
@@ -34,6 +43,7 @@ public:
     const std::vector<Share>& getShares() const { return shares_; }
 
 private:
+    AlertDialog& alerts_;
     int vibrations_ = 0;
     std::vector<Share> shares_;
 };
