@@ -4,6 +4,7 @@
 
 #include "AppData.h"
 #include "XMLAttributes.h"
+#include "engine/core/Log.h"
 
 MapDataXMLParser* MapDataXMLParser::create() {
     return eng::createAutoreleased<MapDataXMLParser>();
@@ -27,6 +28,13 @@ void MapDataXMLParser::readStart() {
 }
 
 void MapDataXMLParser::readEnd() {
+    // A map cut short or garbled part way holds only the items before the fault: played, it would be a
+    // level with blocks missing. It is not used, as if the file were not there.
+    if (!currentReadWhole && currentMapData) {
+        eng::log("MapDataXMLParser: %s cannot be read to its end; it is not used",
+                 currentFileName.empty() ? "the map text" : currentFileName.c_str());
+        currentMapData = nullptr;
+    }
     if (MZMapData* map = currentMapData.get()) {
         AppData* appData = AppData::getInstance();
         if (assembleKey.empty()) {

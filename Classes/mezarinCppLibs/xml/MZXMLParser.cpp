@@ -71,8 +71,10 @@ void MZXMLParser::textHandler(const char* text, int len) {
 bool MZXMLParser::read(const std::function<bool(eng::SAXParser&)>& parse) {
     eng::SAXParser parser;
     parser.setDelegator(this);
+    currentReadWhole = true;
     readStart();
     bool ok = parse(parser);
+    currentReadWhole = ok;
     readEnd();
     return ok;
 }

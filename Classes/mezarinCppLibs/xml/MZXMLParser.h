@@ -69,6 +69,8 @@ protected:
     std::string currentNodeName;
     /// The file being read, as parseWithFile was given it ("" for text held in memory).
     std::string currentFileName;
+    /// Whether the text was read to its end without an error, for readEnd (true while reading).
+    bool currentReadWhole = true;
     std::vector<ReadListener> readStartListenerVec;
     std::vector<ReadListener> readEndListenerVec;
     std::vector<NodeStartListener> nodeStartListenerVec;
