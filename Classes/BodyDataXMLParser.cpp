@@ -2,6 +2,7 @@
 
 #include "AppData.h"
 #include "XMLAttributes.h"
+#include "engine/core/Log.h"
 
 BodyDataXMLParser* BodyDataXMLParser::create() {
     return eng::createAutoreleased<BodyDataXMLParser>();
@@ -35,13 +36,12 @@ void BodyDataXMLParser::nodeStart(const std::string& name, const AttributeMap& a
     MZBodyData* body = currentBodyData.get();
     if (name == "point") {
         body->getJointPointMp()[xmlattr::text(attributes, "name")] =
-            eng::Vec2(xmlattr::number(attributes, "x"), xmlattr::number(attributes, "y"));
+            eng::Vec2(number(attributes, "x"), number(attributes, "y"));
     } else if (name == "fixture") {
         currentShapeType = xmlattr::text(attributes, "shape");
         body->addFixture();
-        body->setFixtureDensity(xmlattr::number(attributes, "density"),
-                                xmlattr::number(attributes, "friction"),
-                                xmlattr::number(attributes, "restitution"));
+        body->setFixtureDensity(number(attributes, "density"), number(attributes, "friction"),
+                                number(attributes, "restitution"));
         body->setFixtureSensor(xmlattr::boolean(attributes, "isSensor"));
     } else if (name == "path") {
         readPath(attributes);
@@ -53,24 +53,28 @@ void BodyDataXMLParser::readBody(const AttributeMap& attributes) {
     if (!body) return;
     currentBodyData = body;
     currentShapeType.clear();
+    numberFault.clear();
     body->setBodyID(xmlattr::text(attributes, "bodyID"));
     body->setImagePath(xmlattr::text(attributes, "image"));
     body->setBodyType(xmlattr::text(attributes, "type") == "dynamic" ? b2_dynamicBody : b2_staticBody);
-    body->setAngularDamping(xmlattr::number(attributes, "angularDamping"));
-    body->setLinearDamping(xmlattr::number(attributes, "linearDamping"));
-    body->setShadowLength(xmlattr::number(attributes, "shadowLength"));
-    body->setThickness(xmlattr::number(attributes, "thickness"));
-    body->setGravityScale(xmlattr::number(attributes, "gravityScale"));
+    body->setAngularDamping(number(attributes, "angularDamping"));
+    body->setLinearDamping(number(attributes, "linearDamping"));
+    body->setShadowLength(number(attributes, "shadowLength"));
+    body->setThickness(number(attributes, "thickness"));
+    body->setGravityScale(number(attributes, "gravityScale"));
     body->setAllowSleep(xmlattr::boolean(attributes, "allowSleep"));
     body->setFixedRotation(xmlattr::boolean(attributes, "fixedRotation"));
     body->setBullet(xmlattr::boolean(attributes, "bullet"));
-    body->setAnchorPoint(
-        eng::Vec2(xmlattr::number(attributes, "anchorX"), xmlattr::number(attributes, "anchorY")));
+    body->setAnchorPoint(eng::Vec2(number(attributes, "anchorX"), number(attributes, "anchorY")));
+}
+
+float BodyDataXMLParser::number(const AttributeMap& attributes, const std::string& name) {
+    return xmlattr::finiteNumber(attributes, name, numberFault);
 }
 
 void BodyDataXMLParser::readPath(const AttributeMap& attributes) {
     MZBodyData* body = currentBodyData.get();
-    const eng::Vec2 point(xmlattr::number(attributes, "x"), xmlattr::number(attributes, "y"));
+    const eng::Vec2 point(number(attributes, "x"), number(attributes, "y"));
     if (currentShapeType == "polygon") {
         body->addShapeAsPolygonToPoint(point);
     } else if (currentShapeType == "edge") {
@@ -81,11 +85,10 @@ void BodyDataXMLParser::readPath(const AttributeMap& attributes) {
             body->addShapeAsEdgeToControlPoint(point);
         }
     } else if (currentShapeType == "circle") {
-        body->setShapeAsCircle(xmlattr::number(attributes, "radius"), point);
+        body->setShapeAsCircle(number(attributes, "radius"), point);
     } else if (currentShapeType == "box") {
-        body->setShapeAsBox(
-            eng::Size(xmlattr::number(attributes, "width"), xmlattr::number(attributes, "height")),
-            xmlattr::number(attributes, "angle"), point);
+        body->setShapeAsBox(eng::Size(number(attributes, "width"), number(attributes, "height")),
+                            number(attributes, "angle"), point);
     }
 }
 
@@ -97,7 +100,13 @@ void BodyDataXMLParser::nodeEnd(const std::string& name) {
     }
     if (!currentBodyData) return;  // a stray end tag
     MZBodyData* body = currentBodyData.get();
-    AppData::getInstance()->getBodyDataMp().insert(body->getBodyID(), body);
+    if (numberFault.empty()) {
+        AppData::getInstance()->getBodyDataMp().insert(body->getBodyID(), body);
+    } else {
+        eng::log("BodyDataXMLParser: %s: body \"%s\": %s is not a finite number; the body is not used",
+                 currentFileName.empty() ? "the body text" : currentFileName.c_str(),
+                 body->getBodyID().c_str(), numberFault.c_str());
+    }
     currentBodyData = nullptr;
     currentShapeType.clear();
 }

@@ -5,7 +5,8 @@
 // (a later body with the same identifier replaces the earlier one). Inside a body, `point` elements name
 // points, `fixture` elements add fixtures and `path` elements describe the shape of the last fixture, read
 // by the fixture's `shape` kind. Every setter runs for every element, so a missing attribute gives 0, false
-// or "" rather than the definition's own default. Other elements and text are ignored.
+// or "" rather than the definition's own default. Other elements and text are ignored. A body holding a
+// number that is not finite ("nan", "inf", "1e39") is not stored, with a line that names it.
 #include <string>
 
 #include "engine/core/RefPtr.h"
@@ -44,9 +45,14 @@ protected:
     std::string currentShapeType;
 
 private:
+    // An attribute as a finite number; another value reads 0 and is noted in numberFault.
+    float number(const AttributeMap& attributes, const std::string& name);
     void readBody(const AttributeMap& attributes);
     void readPath(const AttributeMap& attributes);
 
     // Depth of `body` elements found inside a body; such misplaced bodies are ignored with their content.
     int ignoredBodyDepth = 0;
+    // The first number of the body being read that was not finite (name="value"), or "": such a body is
+    // not stored.
+    std::string numberFault;
 };

@@ -23,6 +23,7 @@ std::string MapDataXMLParser::getLevelFileName(int level) {
 }
 
 void MapDataXMLParser::readStart() {
+    numberFault.clear();
     currentMapData = MZMapData::create();
     if (currentMapData) currentMapData->setSourceName(currentFileName);
 }
@@ -30,9 +31,13 @@ void MapDataXMLParser::readStart() {
 void MapDataXMLParser::readEnd() {
     // A map cut short or garbled part way holds only the items before the fault: played, it would be a
     // level with blocks missing. It is not used, as if the file were not there.
+    const char* source = currentFileName.empty() ? "the map text" : currentFileName.c_str();
     if (!currentReadWhole && currentMapData) {
-        eng::log("MapDataXMLParser: %s cannot be read to its end; it is not used",
-                 currentFileName.empty() ? "the map text" : currentFileName.c_str());
+        eng::log("MapDataXMLParser: %s was not read whole; it is not used", source);
+        currentMapData = nullptr;
+    } else if (!numberFault.empty() && currentMapData) {
+        eng::log("MapDataXMLParser: %s: %s is not a finite number; the map is not used", source,
+                 numberFault.c_str());
         currentMapData = nullptr;
     }
     if (MZMapData* map = currentMapData.get()) {
@@ -59,12 +64,16 @@ void MapDataXMLParser::nodeStart(const std::string& name, const AttributeMap& at
     }
 }
 
+float MapDataXMLParser::number(const AttributeMap& attributes, const std::string& name) {
+    return xmlattr::finiteNumber(attributes, name, numberFault);
+}
+
 void MapDataXMLParser::readMap(const AttributeMap& attributes) {
     MZMapData* map = currentMapData.get();
-    map->setX(xmlattr::number(attributes, "x"));
-    map->setY(xmlattr::number(attributes, "y"));
-    map->setWidth(xmlattr::number(attributes, "width"));
-    map->setHeight(xmlattr::number(attributes, "height"));
+    map->setX(number(attributes, "x"));
+    map->setY(number(attributes, "y"));
+    map->setWidth(number(attributes, "width"));
+    map->setHeight(number(attributes, "height"));
     for (const auto& [attribute, value] : attributes) {
         if (attribute.compare(0, 2, "bg") == 0) map->getBgImageMp()[attribute] = value;
     }
@@ -73,8 +82,8 @@ void MapDataXMLParser::readMap(const AttributeMap& attributes) {
 void MapDataXMLParser::readItem(const AttributeMap& attributes) {
     MZDisplayData* item = MZDisplayData::create();
     if (!item) return;
-    item->setPosition(eng::Vec2(xmlattr::number(attributes, "x"), xmlattr::number(attributes, "y")));
-    item->setRotation(xmlattr::number(attributes, "rotation"));
+    item->setPosition(eng::Vec2(number(attributes, "x"), number(attributes, "y")));
+    item->setRotation(number(attributes, "rotation"));
     item->setDeep(xmlattr::integer(attributes, "deep"));
     item->setDisplayID(xmlattr::text(attributes, "displayID"));
     item->setBodyID(xmlattr::text(attributes, "bodyID"));
@@ -91,28 +100,28 @@ void MapDataXMLParser::readJoint(const AttributeMap& attributes) {
     joint->setStartID(xmlattr::text(attributes, "startID"));
     joint->setEndID(xmlattr::text(attributes, "endID"));
     joint->setCollideConnected(xmlattr::boolean(attributes, "collideConnected"));
-    joint->setBreakSecond(xmlattr::number(attributes, "breakSecond"));
+    joint->setBreakSecond(number(attributes, "breakSecond"));
     joint->setUseGuide(xmlattr::boolean(attributes, "useGuide"));
     joint->setGuideID(xmlattr::text(attributes, "guideID"));
     joint->setUserStartMotor(xmlattr::boolean(attributes, "userStartMotor"));
     if (type == MZJointData::TYPE_REVOLUTE) {
-        joint->setLowerAngle(xmlattr::number(attributes, "lowerAngle"));
-        joint->setUpperAngle(xmlattr::number(attributes, "upperAngle"));
-        joint->setMaxMotorTorque(xmlattr::number(attributes, "maxMotorTorque"));
-        joint->setMotorSpeed(xmlattr::number(attributes, "motorSpeed"));
+        joint->setLowerAngle(number(attributes, "lowerAngle"));
+        joint->setUpperAngle(number(attributes, "upperAngle"));
+        joint->setMaxMotorTorque(number(attributes, "maxMotorTorque"));
+        joint->setMotorSpeed(number(attributes, "motorSpeed"));
         joint->setEnableLimit(xmlattr::boolean(attributes, "enableLimit"));
         joint->setEnableMotor(xmlattr::boolean(attributes, "enableMotor"));
     } else if (type == MZJointData::TYPE_PRISMATIC) {
-        joint->setLowerTranslation(xmlattr::number(attributes, "lowerTranslation"));
-        joint->setUpperTranslation(xmlattr::number(attributes, "upperTranslation"));
-        joint->setMaxMotorForce(xmlattr::number(attributes, "maxMotorForce"));
-        joint->setMotorSpeed(xmlattr::number(attributes, "motorSpeed"));
+        joint->setLowerTranslation(number(attributes, "lowerTranslation"));
+        joint->setUpperTranslation(number(attributes, "upperTranslation"));
+        joint->setMaxMotorForce(number(attributes, "maxMotorForce"));
+        joint->setMotorSpeed(number(attributes, "motorSpeed"));
         joint->setEnableLimit(xmlattr::boolean(attributes, "enableLimit"));
         joint->setEnableMotor(xmlattr::boolean(attributes, "enableMotor"));
     } else if (type == MZJointData::TYPE_DISTANCE) {
-        joint->setFrequencyHz(xmlattr::number(attributes, "frequencyHz"));
-        joint->setDampingRatio(xmlattr::number(attributes, "dampingRatio"));
-        joint->setLength(xmlattr::number(attributes, "length"));
+        joint->setFrequencyHz(number(attributes, "frequencyHz"));
+        joint->setDampingRatio(number(attributes, "dampingRatio"));
+        joint->setLength(number(attributes, "length"));
     }
     currentMapData->getJointDataVec().pushBack(joint);
 }

@@ -2,9 +2,10 @@
 // Reads one level map file ("m_%03d.xml") or the bomb debris assembly ("assembleBlockBomb.xml") into one
 // MZMapData.
 //
-// The map is made when the read starts and handed to the application data when it ends, also after a
-// missing file or an XML error (then holding what was read): appended to the level map list, or, when an
-// assemble key is set, stored in the assembly table under that key. Elements `map`, `item`, `joint` and
+// The map is made when the read starts and handed to the application data when it ends: appended to the
+// level map list, or, when an assemble key is set, stored in the assembly table under that key. A missing
+// file, an XML error or a number that is not finite gives no map, with a line that names the file: a map
+// read in part would be a level with items left out. Elements `map`, `item`, `joint` and
 // `motion` are read wherever they stand, in file order; other elements and text are ignored.
 #include <string>
 
@@ -50,8 +51,13 @@ protected:
     eng::RefPtr<MZMapData> currentMapData;
 
 private:
+    // An attribute as a finite number; another value reads 0 and is noted in numberFault.
+    float number(const AttributeMap& attributes, const std::string& name);
     void readMap(const AttributeMap& attributes);
     void readItem(const AttributeMap& attributes);
     void readJoint(const AttributeMap& attributes);
     void readMotion(const AttributeMap& attributes);
+
+    // The first number of this read that was not finite (name="value"), or "".
+    std::string numberFault;
 };

@@ -3,7 +3,9 @@
 //
 // A missing attribute reads as the empty text. Numbers are read by their leading numeric part, the way the
 // C library's conversions read them (0 when there is none; integers stop at the decimal point, so "2.7"
-// reads 2). A boolean is true only for the exact text "true".
+// reads 2). A boolean is true only for the exact text "true". finiteNumber also notes a value that reads
+// as infinite or not a number.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -24,6 +26,17 @@ inline float number(const MZXMLParser::AttributeMap& attributes, const std::stri
     auto it = attributes.find(name);
     if (it == attributes.end()) return 0;
     return std::strtof(it->second.c_str(), nullptr);
+}
+
+/// The attribute read as number() reads it, when that is a finite number. A value that reads as infinite or
+/// not a number ("nan", "inf", "1e39") reads 0 and, when `fault` is still empty, is noted there as
+/// name="value": such a number would spread through the physics world, so the reader refuses what holds it.
+inline float finiteNumber(const MZXMLParser::AttributeMap& attributes, const std::string& name,
+                          std::string& fault) {
+    const float value = number(attributes, name);
+    if (std::isfinite(value)) return value;
+    if (fault.empty()) fault = name + "=\"" + text(attributes, name) + "\"";
+    return 0;
 }
 
 /// The attribute read as a whole decimal number by its leading numeric part; 0 for none. Values beyond the

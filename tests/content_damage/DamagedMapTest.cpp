@@ -34,6 +34,13 @@ const Damage kDamages[] = {
          return out;
      }},
     {"a second document after the first", [](const std::string& t) { return t + "<map/>"; }},
+    // A block away from the larva (the tutorial's at x 220), so that only the number is at fault.
+    {"a block placed at nan",
+     [](const std::string& t) {
+         std::string out = t;
+         const size_t x = out.find(" x=\"220\"");
+         return x == std::string::npos ? std::string() : out.replace(x, 8, " x=\"nan\"");
+     }},
 };
 
 class DamagedMapTest : public FlowTest, public ::testing::WithParamInterface<Damage> {

@@ -148,7 +148,7 @@ TEST_F(RobustnessTest, MutatedStoredRecordsEndInUsableDataOnceTheAlertIsClosed) 
     }
 }
 
-TEST_F(RobustnessTest, MutatedXmlFilesAreReadAsFarAsTheyGo) {
+TEST_F(RobustnessTest, MutatedXmlFilesGiveSoundDataOrNone) {
     std::mt19937 rng(4242);
     const std::vector<std::string> pieces = {"<body>",
                                              "</body>",
@@ -186,14 +186,14 @@ TEST_F(RobustnessTest, MutatedXmlFilesAreReadAsFarAsTheyGo) {
     for (int i = 0; i < 3000; ++i) {
         const std::string xml = mutate(files[rng() % files.size()], rng, pieces);
         BodyDataXMLParser::create()->parseWithNodeString(xml);
-        MapDataXMLParser::create()->parseWithNodeString(xml);
+        const bool mapWhole = MapDataXMLParser::create()->parseWithNodeString(xml);
         MapDataXMLParser* assembly = MapDataXMLParser::create();
         assembly->setAssembleKey("bombParts");
         assembly->parseWithNodeString(xml);
 
-        // Whatever was read is a sound object graph.
-        ASSERT_EQ(app->getMapDataVec().size(), 1u) << i;
-        ASSERT_EQ(app->getAssembleDataMp().size(), 1u) << i;
+        // Whatever was read is a sound object graph; a map not read whole is not kept at all.
+        ASSERT_LE(app->getMapDataVec().size(), mapWhole ? 1u : 0u) << i;
+        ASSERT_LE(app->getAssembleDataMp().size(), 1u) << i;
         for (const auto& [id, body] : app->getBodyDataMp()) {
             ASSERT_EQ(body->getBodyID(), id) << i;
             for (MZFixtureData* fixture : body->getFixtureDataVec()) ASSERT_TRUE(fixture) << i;

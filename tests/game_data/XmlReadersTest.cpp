@@ -9,6 +9,7 @@
 #include "MapDataXMLParser.h"
 #include "engine/io/FileUtils.h"
 #include "game_data/GameDataTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -115,6 +116,59 @@ TEST_F(XmlReadersTest, OddTextsReadAsTheRulesSay) {
     EXPECT_FLOAT_EQ(box->getAngle(), 30);
     EXPECT_FLOAT_EQ(box->getPosition().x, 3);
     EXPECT_FLOAT_EQ(box->getPosition().y, 4);
+}
+
+// A number that reads as infinite or not a number would spread through the physics world: the body that
+// holds one is not stored, and the line names the file, the body and the value. Its neighbours are kept.
+TEST_F(XmlReadersTest, ABodyWithANumberThatIsNotFiniteIsNotStored) {
+    const struct {
+        const char* fixture;  // the inner elements of the body "bad"
+        const char* value;
+    } cases[] = {
+        {R"(<fixture shape="circle" density="1"/><path radius="nan"/>)", R"(radius="nan")"},
+        {R"(<fixture shape="box"/><path width="1e39" height="2"/>)", R"(width="1e39")"},
+        {R"(<fixture shape="box"/><path width="2" height="2" angle="-inf"/>)", R"(angle="-inf")"},
+        {R"(<fixture shape="box" density="NaN"/><path width="2" height="2"/>)", R"(density="NaN")"},
+        {R"(<point name="joint" x="infinity" y="0"/>)", R"(x="infinity")"},
+    };
+    for (const auto& c : cases) {
+        AppData::destroyInstance();
+        appData = AppData::getInstance();
+        wtest::LogCapture logs;
+        BodyDataXMLParser* reader = BodyDataXMLParser::create();
+        ASSERT_TRUE(reader->parseWithNodeString(
+            std::string(R"(<bodies><body bodyID="good"><fixture shape="circle"/>)") +
+            R"(<path radius="2"/></body><body bodyID="bad">)" + c.fixture +
+            R"(</body><body bodyID="after"/></bodies>)"));
+        EXPECT_FALSE(appData->getBodyDataMp().contains("bad")) << c.value;
+        EXPECT_TRUE(appData->getBodyDataMp().contains("good")) << c.value;
+        EXPECT_TRUE(appData->getBodyDataMp().contains("after")) << c.value << ": the fault is the body's own";
+        EXPECT_TRUE(logs.contains(std::string("body \"bad\": ") + c.value + " is not a finite number"))
+            << c.value;
+    }
+}
+
+// The same for a map: one such number anywhere gives no map.
+TEST_F(XmlReadersTest, AMapWithANumberThatIsNotFiniteIsNotUsed) {
+    const char* cases[] = {
+        R"(<map width="nan" height="10"/>)",
+        R"(<map width="10" height="10"><item displayID="a" x="1e39" y="0"/></map>)",
+        R"(<map width="10" height="10"><item displayID="a" rotation="inf"/></map>)",
+        R"(<map width="10" height="10"><joint jointType="distance" startID="a" endID="b" length="nan"/></map>)",
+    };
+    for (const char* text : cases) {
+        wtest::LogCapture logs;
+        appData->getMapDataVec().clear();
+        MapDataXMLParser* reader = MapDataXMLParser::create();
+        ASSERT_TRUE(reader->parseWithNodeString(text));
+        EXPECT_TRUE(appData->getMapDataVec().empty()) << text;
+        EXPECT_TRUE(logs.contains("is not a finite number; the map is not used")) << text;
+    }
+    // The next read starts afresh.
+    MapDataXMLParser* reader = MapDataXMLParser::create();
+    reader->parseWithNodeString(cases[0]);
+    ASSERT_TRUE(reader->parseWithNodeString(R"(<map width="10" height="10"/>)"));
+    EXPECT_EQ(appData->getMapDataVec().size(), 1u);
 }
 
 TEST_F(XmlReadersTest, PointsAndFixturesOfABody) {
@@ -332,24 +386,23 @@ TEST_F(XmlReadersTest, MotionsInFileOrder) {
     EXPECT_EQ(motions.at(1)->getMove(), "");
 }
 
-TEST_F(XmlReadersTest, MissingAndCutLevelFilesStillGiveTheirMap) {
-    appData->setCurrentLevel(42);
-    appData->loadMapData();
-    ASSERT_EQ(appData->getMapDataVec().size(), 1u) << "a missing file gives an empty map";
-    MZMapData* empty = appData->getCurrentMapData();
-    EXPECT_FLOAT_EQ(empty->getWidth(), 0);
-    EXPECT_TRUE(empty->getDisplayDataVec().empty());
-    EXPECT_TRUE(empty->getJointDataVec().empty());
-    EXPECT_TRUE(empty->getMotionDataVec().empty());
-
-    appData->setCurrentLevel(10);
-    appData->loadMapData();
+// A map read only in part would be a level with the items after the fault left out: neither a missing file
+// nor a cut one gives a map, and the line says which file.
+TEST_F(XmlReadersTest, MissingAndCutLevelFilesGiveNoMap) {
+    for (const int level : {42, 10}) {
+        wtest::LogCapture logs;
+        appData->setCurrentLevel(level);
+        appData->loadMapData();
+        EXPECT_TRUE(appData->getMapDataVec().empty()) << level;
+        EXPECT_EQ(appData->getCurrentMapData(), nullptr) << level;
+        EXPECT_TRUE(logs.contains(MapDataXMLParser::getLevelFileName(level) + " was not read whole"))
+            << level;
+    }
+    // The same text whole is a map.
+    MapDataXMLParser* reader = MapDataXMLParser::create();
+    ASSERT_TRUE(reader->parseWithNodeString(R"(<map width="300"><item displayID="first"/></map>)"));
     ASSERT_EQ(appData->getMapDataVec().size(), 1u);
-    MZMapData* cut = appData->getCurrentMapData();
-    EXPECT_FLOAT_EQ(cut->getWidth(), 300);
-    ASSERT_EQ(cut->getDisplayDataVec().size(), 1u) << "what was read before the error";
-    EXPECT_EQ(cut->getDisplayDataVec().at(0)->getDisplayID(), "first");
-    EXPECT_EQ(cut->getJointDataVec().size(), 1u);
+    EXPECT_EQ(appData->getCurrentMapData()->getDisplayDataVec().size(), 1u);
 }
 
 TEST_F(XmlReadersTest, AssemblyFilesGoToTheAssemblyTableUnderTheirKey) {
