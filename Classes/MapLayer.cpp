@@ -89,6 +89,8 @@ bool MapLayer::init() {
     areaWidth = mapSize.width;
     areaHeight = mapSize.height;
 
+    if (!everyItemHasABody(mapData)) return false;
+
     applyWorldWithGravity(b2Vec2(0, -3), true, true);
     createBackground();
     createActor(mapData, Vec2(0, 0));
@@ -227,6 +229,19 @@ std::string MapLayer::mapName(const MZMapData* data) {
     return data->getSourceName();
 }
 
+bool MapLayer::everyItemHasABody(MZMapData* data) const {
+    // An item whose body definition is missing (a body file that is damaged or cut short) would be left
+    // out: a level without one of its blocks, or a larva without its middle, is not the level.
+    eng::RefHashMap<MZBodyData>& bodies = AppData::getInstance()->getBodyDataMp();
+    for (MZDisplayData* item : data->getDisplayDataVec()) {
+        if (item->getType() == MZDisplayData::TYPE_GUIDE || bodies.at(item->getBodyID())) continue;
+        eng::log("MapLayer: %s: no body definition \"%s\" for item \"%s\"; the level is not built",
+                 mapName(data).c_str(), item->getBodyID().c_str(), item->getDisplayID().c_str());
+        return false;
+    }
+    return true;
+}
+
 eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
     eng::RefVector<ActorBase> made;
     buildPass += 1;
@@ -253,7 +268,8 @@ eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
         const std::string& bodyID = item->getBodyID();
         MZBodyData* definition = bodies.at(bodyID);
         if (!definition) {
-            // Trusted data should never get here; an item without a body is left out of the level.
+            // The level's own items were checked before the build; a debris piece without a body is left
+            // out.
             eng::log("MapLayer: %s: no body definition \"%s\" for item \"%s\"; item skipped",
                      mapName(data).c_str(), bodyID.c_str(), item->getDisplayID().c_str());
             continue;

@@ -244,6 +244,9 @@ protected:
     /// Whether every actor's body lies within the walls, above the floor and below the ceiling; the first
     /// that does not is logged.
     bool isInsideBounds(MZMapData* data);
+    // Whether every item of the map but the guide pictures names a body definition; logs the first that
+    // does not.
+    bool everyItemHasABody(MZMapData* data) const;
     /// The name log lines give `data`: the file it was read from, or "a map made in memory".
     static std::string mapName(const MZMapData* data);
     /// Enters a new actor in the table (and `made`'s place of an earlier one): an earlier actor under its

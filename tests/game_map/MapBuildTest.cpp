@@ -493,13 +493,17 @@ TEST_F(MapBuilding, MapsThatCannotBePlayedAreRefused) {
     }
     fresh();
     EXPECT_FALSE(replay->build("test/t_none.xml"));
-    // An item whose body has no definition is left out; the rest of the level is built.
+    // An item whose body has no definition (a body file damaged or cut short) would be left out, and the
+    // level played without it: it is refused, and the line names the item and its body.
     fresh();
-    ASSERT_TRUE(replay->build(maptest::contentMap("t_row"), false, [](MZMapData* data) {
-        data->getDisplayDataVec().pushBack(item("Q", "blockNowhere", {0, 132}));
-    }));
-    EXPECT_EQ(map()->getActorMp().at("Q"), nullptr);
-    EXPECT_TRUE(map()->getActorMp().at("S0_0"));
+    {
+        wtest::LogCapture logs;
+        EXPECT_FALSE(replay->build(maptest::contentMap("t_row"), false, [](MZMapData* data) {
+            data->getDisplayDataVec().pushBack(item("Q", "blockNowhere", {0, 132}));
+        }));
+        EXPECT_TRUE(logs.contains(
+            "test/t_row.xml: no body definition \"blockNowhere\" for item \"Q\"; the level is not built"));
+    }
 }
 
 }  // namespace
