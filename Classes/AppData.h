@@ -139,8 +139,8 @@ public:
     /// The current level map; null while none is loaded.
     MZMapData* getCurrentMapData() const;
 
-    /// One second of the life tick: catches the lives and the next-life countdown up with the clock and
-    /// refreshes the life display.
+    /// One second of the life tick: catches the lives and the next-life countdown up with the clock,
+    /// refreshes the life display and saves every life that came back.
     void updateLifeTick();
 
 protected:
@@ -187,4 +187,6 @@ private:
     bool isStoreReported = false;
     bool isSaveProblemTold = false;
     std::string lifeTickKey;
+    // The lives of the settings record as last read or saved; a life that came back since is saved.
+    int32_t savedLifeCount = SettingData::MAX_LIFE;
 };
