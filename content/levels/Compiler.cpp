@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "content/levels/LevelSource.h"
+#include "content/levels/LevelWarnings.h"
 #include "content/levels/MapWriter.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,8 @@ bool writeWhole(const std::string& path, const std::string& data, std::string* e
     return true;
 }
 
-bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error) {
+bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error,
+                 std::vector<std::string>* warnings) {
     std::error_code ec;
     auto failed = [&](const std::string& message) {
         *error = message;
@@ -63,6 +65,12 @@ bool compileFile(const std::string& sourcePath, const std::string& outputPath, s
     }
     std::string written;
     if (!writeWhole(outputPath, writeMap(level), &written)) return failed(written);
+    if (!warnings) return true;
+    for (SourceError warning : levelWarnings(level)) {
+        warning.file = sourcePath;
+        warning.message = "warning: " + warning.message;
+        warnings->push_back(warning.text());
+    }
     return true;
 }
 

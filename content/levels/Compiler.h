@@ -2,14 +2,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace levels {
 
 // Compiles the source file at `sourcePath` into the map file at `outputPath` (its folder is made when
 // missing). The map is written to a temporary file beside the output and renamed over it at the end, so a
 // reader never sees half a map. On failure returns false with `error` as "file:line: message" (the file named
-// as given); the output is then removed, so no stale map outlives a broken source.
-bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error);
+// as given); the output is then removed, so no stale map outlives a broken source. A level that is written
+// may still come with warnings for its designer (LevelWarnings.h): they go to `warnings`, when given, as
+// "file:line: warning: message".
+bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error,
+                 std::vector<std::string>* warnings = nullptr);
 
 // Writes `data` to `path` through a temporary file and a rename; false with `error` set on failure.
 bool writeWhole(const std::string& path, const std::string& data, std::string* error);
