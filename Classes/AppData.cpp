@@ -360,10 +360,19 @@ void AppData::updateLifeTick() {
             setupNotification();
         }
     }
-    // Every life that came back is saved, here or on the return from the background: the stored lives and
-    // start second would give them again only while the clock goes on, and a restart of the device starts
-    // it again at 0.
-    if (settingData->getLifeCount() > savedLifeCount) saveSettingData();
+    saveLivesThatCameBack();
+}
+
+void AppData::catchUpLifeData() {
+    if (!settingData) return;
+    settingData->resetLifeData();
+    saveLivesThatCameBack();
+}
+
+void AppData::saveLivesThatCameBack() {
+    // The stored lives and start second would give these lives again only while the clock goes on, and a
+    // restart of the device starts it again at 0.
+    if (settingData && settingData->getLifeCount() > savedLifeCount) saveSettingData();
 }
 
 void AppData::setupNotification() {

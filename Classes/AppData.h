@@ -142,6 +142,9 @@ public:
     /// One second of the life tick: catches the lives and the next-life countdown up with the clock,
     /// refreshes the life display and saves every life that came back.
     void updateLifeTick();
+    /// Catches the lives up with the clock after time away (the return from the background) and saves the
+    /// lives that came back.
+    void catchUpLifeData();
 
 protected:
     bool isAutoNextLevel = false;
@@ -177,6 +180,8 @@ private:
     // Tells the player, once in the run, when the store cannot keep what this run does.
     void reportStoreAtStart();
     void checkSaved(bool saved, const char* what);
+    // Saves the settings when lives came back since they were last read or saved.
+    void saveLivesThatCameBack();
     void tellSaveProblem(const std::string& message, const char* title);
 
     bool isDataError = false;

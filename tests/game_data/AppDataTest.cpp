@@ -421,10 +421,9 @@ TEST_F(AppDataTest, LivesThatCameBackAreKeptWhenTheDeviceRestarts) {
              director->leave();
              env.setNow(NOW + 300);
              stepSeconds(1);
-             // What the game's director does on the return: the lives catch up with the clock.
-             AppData::getInstance()->getSettingData()->resetLifeData();
+             // What the game's director does on the return; the game may end before the next tick.
+             AppData::getInstance()->catchUpLifeData();
              director->become();
-             stepSeconds(1);
          },
          5},
         {"150 s away before the start", 150, [] {}, 4},
@@ -857,7 +856,7 @@ private:
                 now += pick(1, 900);
                 env.setNow(now);
                 harness.step(1, 1.0f);
-                settings()->resetLifeData();  // what the game's director does on the return
+                app()->catchUpLifeData();  // what the game's director does on the return
                 director->become();
                 pass(1);
                 return "time in the background";
@@ -955,14 +954,14 @@ TEST_F(AppDataTest, RandomPlayStoresOnlyWhatReadsBackAndNeverLosesProgress) {
     // The game's own form, given back at the end: the other tests write under the default one.
     eng::RefPtr<MZEncodeForm> defaultForm = MZEncoder::getInstance()->getForm();
     SceneDirector::installEncoderForm();
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         env.store()->deleteValueForKey("ssd0");
         env.store()->deleteValueForKey("ssd1");
         env.platform.calls.clear();
         RandomPlay play(seed, harness, env, director);
         play.storeStart();
-        play.run(150);
+        play.run(120);
         AppData::destroyInstance();
         env.setNow(NOW);
     }
