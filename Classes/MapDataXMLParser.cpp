@@ -23,6 +23,7 @@ std::string MapDataXMLParser::getLevelFileName(int level) {
 
 void MapDataXMLParser::readStart() {
     currentMapData = MZMapData::create();
+    if (currentMapData) currentMapData->setSourceName(currentFileName);
 }
 
 void MapDataXMLParser::readEnd() {

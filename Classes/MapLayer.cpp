@@ -51,6 +51,7 @@ MapLayer::~MapLayer() {
     // Actors point their bodies' user data at themselves; they go before the world does.
     destroyAllActors();
     safeDisplayIDMp.clear();
+    reservedDisplayIDs.clear();
     larvaBodyVec.clear();
     dynamicBlockVec.clear();
     spikeVec.clear();
@@ -82,19 +83,23 @@ bool MapLayer::init() {
     applyWorldWithGravity(b2Vec2(0, -3), true, true);
     createBackground();
     createActor(mapData, Vec2(0, 0));
-    createMotion(mapData);
-    createJoint(mapData);
-    updateAreaShapeRect();
-
-    // Every step, push and contact rule works on the two legs: a map without them cannot be played.
+    // Every step, push and contact rule works on the two legs: a map without them cannot be played. It is
+    // refused before its joints and motions are looked at, so that one line says why.
     if (!larvaHead || !larvaTail) {
-        eng::log("MapLayer: the level map has no larva head or tail; the level is not built");
+        eng::log("MapLayer: %s: no larva head or tail; the level is not built", mapName(mapData).c_str());
         return false;
     }
     if (!AppData::getInstance()->getBodyDataMp().at("sensorBodyMove")) {
-        eng::log("MapLayer: no body definition \"sensorBodyMove\"; the level is not built");
+        eng::log("MapLayer: %s: no body definition \"sensorBodyMove\"; the level is not built",
+                 mapName(mapData).c_str());
         return false;
     }
+    createMotion(mapData);
+    createJoint(mapData);
+    // The spikes take the state their phases give them before the world's first step (the sensors'
+    // probes in readyLarva included): a spike that starts retracted under a leg must not cut it.
+    for (ActorSpike* spike : spikeVec.snapshot()) spike->initSpike();
+    updateAreaShapeRect();
 
     readyLarva();
     iteratePhysical(1.0f / 60.0f);
@@ -153,12 +158,22 @@ void MapLayer::createBackground() {
     floor->getCreateBodyFromWorld(getWorld());
 }
 
+std::string MapLayer::mapName(const MZMapData* data) {
+    if (!data || data->getSourceName().empty()) return "a map made in memory";
+    return data->getSourceName();
+}
+
 eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
     eng::RefVector<ActorBase> made;
     buildPass += 1;
     if (!data) return made;
     int32_t larvaCount = 0;
     eng::RefHashMap<MZBodyData>& bodies = AppData::getInstance()->getBodyDataMp();
+    // The level's own names stay as written, so the names the layer makes must pass over all of them,
+    // also over those of items further down the file.
+    if (buildPass == 1) {
+        for (MZDisplayData* item : data->getDisplayDataVec()) reservedDisplayIDs.insert(item->getDisplayID());
+    }
 
     for (MZDisplayData* item : data->getDisplayDataVec().snapshot()) {
         if (item->getType() == MZDisplayData::TYPE_GUIDE) {
@@ -175,8 +190,8 @@ eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
         MZBodyData* definition = bodies.at(bodyID);
         if (!definition) {
             // Trusted data should never get here; an item without a body is left out of the level.
-            eng::log("MapLayer: no body definition \"%s\" for item \"%s\"; item skipped", bodyID.c_str(),
-                     item->getDisplayID().c_str());
+            eng::log("MapLayer: %s: no body definition \"%s\" for item \"%s\"; item skipped",
+                     mapName(data).c_str(), bodyID.c_str(), item->getDisplayID().c_str());
             continue;
         }
         definition->setPosition(item->getPosition() + offset);
@@ -204,10 +219,13 @@ eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
         }
         if (!actor) continue;
 
-        actor->setDisplayID(getSafeDisplayID(item->getDisplayID()));
+        // An item without a name can be named by no joint or motion; it gets a name of its own, so that
+        // it replaces nothing.
+        actor->setDisplayID(item->getDisplayID().empty() ? nextGeneratedID()
+                                                         : getSafeDisplayID(item->getDisplayID()));
         actor->setActorSkinZ(MZStringUtils::hasPrefix(bodyID, "larva") ? -20 : -30);
         actor->applyBodyData(definition, getWorld(), this, this);
-        actorMp.insert(actor->getDisplayID(), actor);
+        enterActor(actor, data, made);
         changeCollisionLogic(actor, 0);
 
         if (MZStringUtils::hasPrefix(bodyID, "larva")) {
@@ -239,10 +257,33 @@ std::string MapLayer::getSafeDisplayID(const std::string& id) {
     return value;
 }
 
+void MapLayer::enterActor(ActorBase* actor, MZMapData* data, eng::RefVector<ActorBase>& made) {
+    const std::string& id = actor->getDisplayID();
+    if (ActorBase* earlier = actorMp.at(id)) {
+        eng::log("MapLayer: %s: a second item \"%s\" replaces the first", mapName(data).c_str(), id.c_str());
+        made.eraseObject(earlier);
+        retireActor(earlier);
+    }
+    actorMp.insert(id, actor);
+}
+
+void MapLayer::retireActor(ActorBase* actor) {
+    // Destroyed while the table still holds it: its body leaves the world before the actor can go.
+    eng::RefPtr<ActorBase> keep(actor);
+    actor->destroy();
+    larvaBodyVec.eraseObject(actor);
+    dynamicBlockVec.eraseObject(actor);
+    if (auto* spike = dynamic_cast<ActorSpike*>(actor)) spikeVec.eraseObject(spike);
+    if (actor == larvaHead) larvaHead = nullptr;
+    if (actor == larvaTail) larvaTail = nullptr;
+}
+
 std::string MapLayer::nextGeneratedID() {
-    generatedIDCount += 1;
     char name[32];
-    std::snprintf(name, sizeof name, "N%03i", generatedIDCount);
+    do {
+        generatedIDCount += 1;
+        std::snprintf(name, sizeof name, "N%03i", generatedIDCount);
+    } while (reservedDisplayIDs.count(name) || actorMp.at(name));
     return name;
 }
 
@@ -253,8 +294,8 @@ void MapLayer::createMotion(MZMapData* data) {
         auto* block = dynamic_cast<ActorBlockDynamic*>(actor);
         if (!block) {
             if (actor) {
-                eng::log("MapLayer: motion \"%s\" names an actor that is not a moving block; skipped",
-                         motion->getDisplayID().c_str());
+                eng::log("MapLayer: %s: motion \"%s\" names an actor that is not a moving block; skipped",
+                         mapName(data).c_str(), motion->getDisplayID().c_str());
             }
             continue;
         }
@@ -281,10 +322,38 @@ void applyDistanceSpring(b2DistanceJointDef& def, float frequency, float damping
 
 }  // namespace
 
+void MapLayer::skipJoint(MZMapData* data, size_t number, MZJointData* joint, const std::string& why) {
+    eng::log("MapLayer: %s: joint %zu (%s %s -> %s) %s; skipped", mapName(data).c_str(), number,
+             joint->getJointType().c_str(), joint->getStartID().c_str(), joint->getEndID().c_str(),
+             why.c_str());
+}
+
+b2Body* MapLayer::jointEndBody(MZMapData* data, size_t number, MZJointData* joint, ActorBase* startActor,
+                               ActorBase* endActor, bool boundsWhenNone) {
+    const std::string& endID = joint->getEndID();
+    b2Body* body = nullptr;
+    if (MZStringUtils::getSplitVector(endID, ".").empty()) {
+        if (!boundsWhenNone) skipJoint(data, number, joint, "has no end");
+        body = boundsWhenNone ? boundsBody : nullptr;
+    } else if (!endActor || !endActor->getBody()) {
+        skipJoint(data, number, joint, "end \"" + endID + "\" names no actor");
+    } else {
+        body = endActor->getBody();
+    }
+    // Box2D stops the process on a joint whose two ends are one body.
+    if (body && body == startActor->getBody()) {
+        skipJoint(data, number, joint, "joins \"" + startActor->getDisplayID() + "\" to itself");
+        body = nullptr;
+    }
+    return body;
+}
+
 void MapLayer::createJoint(MZMapData* data) {
     if (!data) return;
     b2World* w = getWorld();
+    size_t number = 0;
     for (MZJointData* joint : data->getJointDataVec().snapshot()) {
+        number += 1;
         const std::vector<std::string> start = MZStringUtils::getSplitVector(joint->getStartID(), ".");
         const std::vector<std::string> end = MZStringUtils::getSplitVector(joint->getEndID(), ".");
         ActorBase* startActor = start.empty() ? nullptr : actorMp.at(getSafeDisplayID(start[0]));
@@ -296,13 +365,12 @@ void MapLayer::createJoint(MZMapData* data) {
         if (!startActor || !startActor->getBody()) {
             if (type == MZJointData::TYPE_REVOLUTE || type == MZJointData::TYPE_PRISMATIC ||
                 type == MZJointData::TYPE_DISTANCE) {
-                eng::log("MapLayer: joint from \"%s\" names no actor; skipped", joint->getStartID().c_str());
+                skipJoint(data, number, joint, "start names no actor");
             }
             continue;
         }
         const bool larvaPair = endActor && MZStringUtils::hasPrefix(startActor->getBodyID(), "larva") &&
                                MZStringUtils::hasPrefix(endActor->getBodyID(), "larva");
-        b2Body* bodyB = endActor && endActor->getBody() ? endActor->getBody() : boundsBody;
 
         if (type == MZJointData::TYPE_REVOLUTE) {
             if (MZStringUtils::hasPrefix(startActor->getBodyID(), "blockBomb")) {
@@ -315,6 +383,8 @@ void MapLayer::createJoint(MZMapData* data) {
                     spike->setupShowTime(static_cast<int32_t>(roundHalfAway(joint->getBreakSecond())));
                 continue;
             }
+            b2Body* bodyB = jointEndBody(data, number, joint, startActor, endActor, true);
+            if (!bodyB) continue;
             if (larvaPair && startActor->getActorSkin() && endActor->getActorSkin()) {
                 double d = static_cast<double>(startActor->getActorSkin()->getRotation()) -
                            static_cast<double>(endActor->getActorSkin()->getRotation());
@@ -325,7 +395,6 @@ void MapLayer::createJoint(MZMapData* data) {
                 joint->setUpperAngle(static_cast<float>(45 - d));
                 joint->setEnableLimit(true);
             }
-            if (!bodyB) continue;
             b2RevoluteJointDef def;
             def.Initialize(startActor->getBody(), bodyB, startActor->getKeepingPointInBody(startPoint));
             def.collideConnected = joint->getCollideConnected();
@@ -344,6 +413,7 @@ void MapLayer::createJoint(MZMapData* data) {
                 if (auto* part = dynamic_cast<ActorLarvaBody*>(startActor)) part->setJoint(made);
             }
         } else if (type == MZJointData::TYPE_PRISMATIC) {
+            b2Body* bodyB = jointEndBody(data, number, joint, startActor, endActor, true);
             if (!bodyB) continue;
             b2PrismaticJointDef def;
             def.Initialize(startActor->getBody(), bodyB, startActor->getBody()->GetWorldCenter(),
@@ -356,11 +426,7 @@ void MapLayer::createJoint(MZMapData* data) {
             def.motorSpeed = joint->getMotorSpeed();
             w->CreateJoint(&def);
         } else if (type == MZJointData::TYPE_DISTANCE) {
-            if (!endActor || !endActor->getBody()) {
-                eng::log("MapLayer: distance joint from \"%s\" has no end actor; skipped",
-                         joint->getStartID().c_str());
-                continue;
-            }
+            if (!jointEndBody(data, number, joint, startActor, endActor, false)) continue;
             if (larvaPair) {
                 if (startPoint == "tendon") {
                     joint->setLength(6.6f);
@@ -437,7 +503,6 @@ void MapLayer::start() {
             moveDynamicBlock();
         },
         START_TICK_DELAY);
-    for (ActorSpike* spike : spikeVec.snapshot()) spike->initSpike();
 }
 
 void MapLayer::completeLevel(bool success) {

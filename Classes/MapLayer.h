@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "CollisionCategory.h"
@@ -38,6 +39,7 @@ class ActorBlockBomb;
 class ActorLarvaLegBody;
 class ActorMoveSensor;
 class ActorSpike;
+class MZJointData;
 class MZMapData;
 
 class MapLayer : public MZWorldLayer {
@@ -181,7 +183,8 @@ public:
     void changeCollisionLogic(ActorBase* actor, int mode);
     /// changeCollisionLogic over every larva part.
     void changeLarvaCollision(int mode);
-    /// Resets the map clock, schedules the first block tick 0.6 s later and readies the spikes.
+    /// Resets the map clock and schedules the first block tick 0.6 s later (the spikes got their starting
+    /// state before the settling step).
     void start();
     /// The end of the level, once: success stops the block tick; the host's completeGame follows.
     void completeLevel(bool success);
@@ -233,8 +236,24 @@ protected:
     void probeSensor(ActorMoveSensor* sensor, eng::Vec2 point, float rotation);
     /// Makes one move sensor with the next generated display ID.
     ActorMoveSensor* createMoveSensor();
-    /// The next generated display ID: "N%03i" of the generated ID count after adding one to it.
+    /// The next generated display ID: "N%03i" of the generated ID count after adding one to it, passing
+    /// over the level's own display IDs and the names of the table.
     std::string nextGeneratedID();
+    /// The name log lines give `data`: the file it was read from, or "a map made in memory".
+    static std::string mapName(const MZMapData* data);
+    /// Enters a new actor in the table (and `made`'s place of an earlier one): an earlier actor under its
+    /// display ID is logged and retired first.
+    void enterActor(ActorBase* actor, MZMapData* data, eng::RefVector<ActorBase>& made);
+    /// Destroys an actor the table is about to let go of (its body leaves the world while it is still
+    /// held) and takes it out of the lists and the larva's legs.
+    void retireActor(ActorBase* actor);
+    /// Logs that joint `number` (counted from 1) of `data` is not made, and why.
+    void skipJoint(MZMapData* data, size_t number, MZJointData* joint, const std::string& why);
+    /// The body at a joint's end: the end actor's, or the bounds when the joint names no end and
+    /// `boundsWhenNone` is set. Null, logged, when the end names no actor with a body or is the start's
+    /// own body (Box2D stops the process on such a joint).
+    b2Body* jointEndBody(MZMapData* data, size_t number, MZJointData* joint, ActorBase* startActor,
+                         ActorBase* endActor, bool boundsWhenNone);
     /// Destroys every actor of the table (it keeps them; their bodies and pictures go).
     void destroyAllActors();
     /// Performs a chosen step (the head's or the tail's).
@@ -271,6 +290,8 @@ protected:
     ActorLarvaLegBody* larvaTail = nullptr;
     b2Body* boundsBody = nullptr;
     std::map<std::string, std::string> safeDisplayIDMp;
+    /// The display IDs of the level's own items (the first build pass), which generated names pass over.
+    std::set<std::string> reservedDisplayIDs;
     eng::RefVector<ActorBase> larvaBodyVec;
     eng::RefVector<ActorBase> dynamicBlockVec;
     eng::RefVector<ActorSpike> spikeVec;

@@ -421,6 +421,48 @@ TEST_F(ActorTest, DestroyRemovesPicturesAndBodyOnceAndTheActorLivesOn) {
     actor->release();
 }
 
+TEST_F(ActorTest, AReleaseAloneTakesBodyAndPicturesAway) {
+    MZBodyData* def = definition(b2_dynamicBody, Vec2(64, 96), picture);
+    def->setShadowLength(10);
+    MZActor* actor = actorFrom(def);
+    actor->retain();
+    eng::AutoreleasePool::current().drain();
+    ASSERT_EQ(world->GetBodyCount(), 1);
+    ASSERT_EQ(parent->getChildrenCount(), 2u);
+    actor->release();  // the last holder, without destroy()
+    EXPECT_EQ(world->GetBodyCount(), 0);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    world->Step(1 / 60.f, 8, 3);
+}
+
+// A listener that releases an actor from inside the step, when Box2D cannot take a body out.
+class ReleasingListener : public b2ContactListener {
+public:
+    void BeginContact(b2Contact*) override {
+        if (actor) actor->release();
+        actor = nullptr;
+    }
+    MZActor* actor = nullptr;
+};
+
+TEST_F(ActorTest, AReleaseInsideTheStepLeavesAnInertBodyWithoutItsActor) {
+    MZActor* actor = dynamicActor();
+    actor->retain();
+    eng::AutoreleasePool::current().drain();
+    MZActor* other = actorFrom(definition(b2_dynamicBody, Vec2(80, 96), picture));
+    b2Body* body = actor->getBody();
+    ReleasingListener listener;
+    listener.actor = actor;
+    world->SetContactListener(&listener);
+    world->Step(1 / 60.f, 8, 3);
+    world->SetContactListener(nullptr);
+    ASSERT_EQ(listener.actor, nullptr) << "the bodies touched";
+    EXPECT_EQ(MZActor::fromBody(body), nullptr);
+    EXPECT_EQ(world->GetBodyCount(), 2);
+    EXPECT_TRUE(logged("the world is stepping"));
+    other->destroy();
+}
+
 // A listener that tries to change the world from inside its step, as a careless contact hook would.
 class MeddlingListener : public b2ContactListener {
 public:

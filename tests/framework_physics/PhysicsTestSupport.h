@@ -46,6 +46,8 @@ protected:
         world = std::make_unique<b2World>(b2Vec2(0, 0));
     }
     void TearDown() override {
+        // Actors the test let go take their bodies out of the world, so they go before it.
+        eng::AutoreleasePool::current().drain();
         world.reset();
         PoolTest::TearDown();
     }

@@ -454,6 +454,35 @@ TEST_F(WorldLayerTest, TheLayerReleasesItsListenerWhenItGoes) {
     EXPECT_EQ(listener->getReferenceCount(), held - 1);
 }
 
+TEST_F(WorldLayerTest, AnActorLetGoWithoutDestroyIsGoneFromTheFrame) {
+    layer->applyWorldWithGravity(b2Vec2(0, -3), true, true);
+    std::vector<std::string> journal;
+    JournalActor* kept = JournalActor::create("kept", &journal);
+    actorOf(boxDefinition("kept", b2_dynamicBody, Vec2(0, 64), Size(32, 32)), kept);
+    JournalActor* loose = JournalActor::create("loose", &journal);
+    loose->applyBodyData(boxDefinition("loose", b2_dynamicBody, Vec2(64, 64), Size(32, 32)), world(), parent,
+                         parent);
+    eng::AutoreleasePool::current().drain();  // the only holder of `loose` lets go
+    EXPECT_EQ(world()->GetBodyCount(), 1);
+    layer->iteratePhysical(1 / 60.f);
+    EXPECT_EQ(journal, std::vector<std::string>{"kept"});
+}
+
+TEST_F(WorldLayerTest, AnActorOutlivingTheLayerLetsGoOfTheDeletedWorld) {
+    layer->applyWorldWithGravity(b2Vec2(0, 0), true, true);
+    MZActor* survivor = MZActor::create();
+    survivor->retain();
+    survivor->applyBodyData(boxDefinition("larvaHead", b2_dynamicBody, Vec2(0, 0), Size(32, 32)), world(),
+                            parent, parent);
+    layer->release();
+    eng::AutoreleasePool::current().drain();  // the layer and its world go
+    layer = RecordingWorldLayer::create();    // for TearDown
+    layer->retain();
+    EXPECT_EQ(survivor->getBody(), nullptr);
+    survivor->release();  // touches no deleted world
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
 // The listener on its own, fed a real contact of a world.
 class ContactListenerTest : public physics_test::WorldTest {
 protected:

@@ -415,23 +415,77 @@ TEST_F(MZSchedulerTest, ALiveScheduleHoldsItsTarget) {
     step(1);
     EXPECT_EQ(other->getReferenceCount(), base);
 
-    // A node taken off the stage stays alive while a schedule holds it.
+    // A node taken off the stage with clean-up has lost its timers and actions, and with them the holds of
+    // its schedules: only the test's own reference is left.
     eng::Node* loose = eng::Node::create();
+    loose->retain();
     layer->addChild(loose);
     MZScheduler::getInstance(loose)->scheduleOnce([] {}, 5, "later");
+    MZScheduler::getInstance(loose)->schedule([](float) {}, "frames");
     loose->removeFromParent();
+    step(1);  // the holds go with the frame's pool
+    EXPECT_EQ(loose->getReferenceCount(), 1u);
+    loose->release();
+}
+
+TEST_F(MZSchedulerTest, CleanUpReleasesEveryKindOfSchedule) {
+    for (Kind kind : ALL_KINDS) {
+        SCOPED_TRACE(kindName(kind));
+        eng::Node* node = eng::Node::create();
+        node->retain();
+        layer->addChild(node);
+        step(1);
+        const unsigned base = node->getReferenceCount();
+        int calls = 0;
+        scheduleKind(MZScheduler::getInstance(node), kind, "work", calls);
+        EXPECT_EQ(node->getReferenceCount(), base + 1);
+        node->removeFromParentAndCleanup(true);
+        step(1);
+        EXPECT_EQ(node->getReferenceCount(), base - 1) << "the parent's and the schedule's holds are gone";
+        // Back on the stage, nothing of the old schedule runs; the key is free for a new one.
+        layer->addChild(node);
+        step(60);
+        EXPECT_EQ(calls, 0);
+        scheduleKind(MZScheduler::getInstance(node), kind, "work", calls);
+        step(60);
+        EXPECT_GT(calls, 0);
+        node->removeFromParentAndCleanup(true);
+        step(1);
+        node->release();
+    }
+}
+
+TEST_F(MZSchedulerTest, ANodeMovedWithoutCleanUpKeepsItsSchedules) {
+    eng::Node* moved = eng::Node::create();
+    layer->addChild(moved);
+    int calls = 0;
+    MZScheduler::getInstance(moved)->schedule([&](float) { ++calls; }, "frames");
+    moved->retain();
+    layer->removeChild(moved, false);
+    moved->release();
     step(1);
-    EXPECT_GE(loose->getReferenceCount(), 1u);
-    MZScheduler::getInstance()->unscheduleTarget(loose);
-    step(1);  // released with the frame's pool
+    // Held by its schedule alone, it runs again once it is back on the stage.
+    ASSERT_EQ(moved->getReferenceCount(), 1u);
+    other->addChild(moved);
+    step(3);
+    EXPECT_EQ(calls, 3);
+    MZScheduler::getInstance()->unscheduleTarget(moved);
 }
 
 TEST_F(MZSchedulerTest, StoppingANodesActionsDropsItsPendingOneShot) {
     int calls = 0;
+    const unsigned base = layer->getReferenceCount();
     MZScheduler::getInstance(layer)->scheduleOnce([&] { ++calls; }, 0.2f, "dropped");
+    MZScheduler::getInstance(layer)->schedule([](float) {}, "frames");
+    EXPECT_EQ(layer->getReferenceCount(), base + 2);
     layer->stopAllActions();
+    step(1);
+    // The one-shot's hold is released; the every-frame timer is no action and keeps its own.
+    EXPECT_EQ(layer->getReferenceCount(), base + 1);
+    MZScheduler::getInstance()->unschedule("frames", layer);
     step(30);
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(layer->getReferenceCount(), base);
     // The key can be used again.
     MZScheduler::getInstance(layer)->scheduleOnce([&] { ++calls; }, 0.2f, "dropped");
     MZScheduler::getInstance()->unschedule("dropped", layer);

@@ -100,6 +100,19 @@ TEST_F(SpikeTest, TheFreezeLeavesARetractedSpikeAlone) {
     EXPECT_TRUE(active());
 }
 
+// A spike on the face the larva starts on: its phase decides from the very first physics step whether it
+// is out, so only one that starts extended touches the legs.
+TEST_P(SpikePhaseTest, UnderTheStartingLarvaOnlyAnExtendedSpikeCuts) {
+    const int phase = GetParam();
+    ASSERT_TRUE(build(LevelSketch().block("A", 1, 1).spike("S", 1, 1, Face::Top, phase).larva(1, 1)));
+    EXPECT_EQ(active(), phase == 0);
+    frames(30);
+    EXPECT_EQ(map->getIsHoldLarva(), phase == 0);
+    EXPECT_EQ(map->getIsDroppedLarva(), phase == 0);
+    seconds(1);
+    EXPECT_EQ(completions(), phase == 0 ? 1 : 0);
+}
+
 TEST_F(SpikeTest, ASpikeExtendingUnderAStandingLegDropsTheLarvaOnce) {
     // The head steps onto B while its spike is retracted, then the spike comes out under it.
     ASSERT_TRUE(

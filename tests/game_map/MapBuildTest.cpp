@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "mezarinCppLibs/physics/MZDisplayData.h"
 #include "mezarinCppLibs/physics/MZJointData.h"
 #include "mezarinCppLibs/physics/MZMapData.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -248,16 +250,128 @@ TEST_F(MapBuilding, BombCountIsTruncatedAndSpikePhaseRounded) {
     EXPECT_TRUE(spike->getBody()->IsEnabled());
 }
 
+// Every body that names an actor names one of the table: a body left behind by an actor the table let go
+// would point at freed memory.
+void expectEveryActorBodyInTheTable(MapLayer* map) {
+    std::set<const MZActor*> table;
+    for (const std::string& key : map->getActorMp().keys()) table.insert(map->getActorMp().at(key));
+    for (b2Body* body = map->getWorld()->GetBodyList(); body; body = body->GetNext()) {
+        if (const MZActor* actor = MZActor::fromBody(body)) {
+            EXPECT_TRUE(table.count(actor)) << "a body of an actor that is not in the table";
+        }
+    }
+}
+
 TEST_F(MapBuilding, LaterItemWithTheSameDisplayIDReplacesTheEarlierInTheTable) {
+    wtest::LogCapture logs;
     buildEdited(maptest::contentMap("t_ferry"), [](MZMapData* data) {
         data->getDisplayDataVec().pushBack(item("M1_0", "blockDynamicA1", {88, 99}));
     });
     ActorBase* inTable = map()->getActorMp().at("M1_0");
     ASSERT_TRUE(inTable);
     EXPECT_NEAR(inTable->getActorSkin()->getPosition().y, 99, 0.01);
-    // The earlier one stays in the moving blocks' list.
-    ASSERT_EQ(map()->getDynamicBlockVec().size(), 2u);
-    EXPECT_NEAR(map()->getDynamicBlockVec().at(0)->getActorSkin()->getPosition().y, 11, 0.01);
+    // The earlier one was destroyed before the table let it go, and left the moving blocks' list.
+    EXPECT_TRUE(logs.contains("test/t_ferry.xml: a second item \"M1_0\""));
+    ASSERT_EQ(map()->getDynamicBlockVec().size(), 1u);
+    EXPECT_EQ(map()->getDynamicBlockVec().at(0), inTable);
+    expectEveryActorBodyInTheTable(map());
+    runTo(3);
+    expectEveryActorBodyInTheTable(map());
+}
+
+// Maps whose display IDs clash: with each other, with nothing, or with the names the layer makes itself.
+struct NamingCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> items;  // display ID, body identifier
+    std::vector<std::string> expectedIDs;                    // present in the table after the build
+};
+
+TEST_F(MapBuilding, ClashingDisplayIDsLeaveNoBodyBehind) {
+    const std::vector<NamingCase> cases = {
+        {"two blocks of one ID", {{"Q", "blockStaticA1"}, {"Q", "blockStaticA1"}}, {"Q", "N001", "N002"}},
+        {"a larva part's ID on a block", {{"L08", "blockStaticA1"}}, {"L08", "N001", "N002"}},
+        {"items without an ID",
+         {{"", "blockStaticA1"}, {"", "blockStaticA1"}},
+         {"N001", "N002", "N003", "N004"}},
+        {"the names the layer makes",
+         {{"N001", "blockStaticA1"}, {"N003", "blockStaticA1"}},
+         {"N001", "N002", "N003", "N004"}},
+    };
+    for (const NamingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const bool built = replay->build(maptest::contentMap("t_row"), false, [&c](MZMapData* data) {
+            float x = 0;
+            for (const auto& [id, body] : c.items) {
+                data->getDisplayDataVec().pushBack(item(id, body, {x, 132}));
+                x += 44;
+            }
+        });
+        ASSERT_TRUE(built);
+        for (const std::string& id : c.expectedIDs) EXPECT_TRUE(map()->getActorMp().at(id)) << id;
+        // The move sensors took generated names of their own.
+        ASSERT_TRUE(map()->getHeadSensor() && map()->getTailSensor());
+        EXPECT_EQ(map()->getActorMp().at(map()->getHeadSensor()->getDisplayID()), map()->getHeadSensor());
+        EXPECT_EQ(map()->getActorMp().at(map()->getTailSensor()->getDisplayID()), map()->getTailSensor());
+        EXPECT_EQ(map()->getLarvaBody().size(),
+                  c.name == std::string("a larva part's ID on a block") ? 14u : 15u);
+        expectEveryActorBodyInTheTable(map());
+        tapAt({1.0, 2.0});
+        runTo(3);
+        expectEveryActorBodyInTheTable(map());
+    }
+}
+
+TEST_F(MapBuilding, GeneratedNamesPassOverTheMapsOwnIDs) {
+    buildEdited(maptest::contentMap("t_row"), [](MZMapData* data) {
+        data->getDisplayDataVec().pushBack(item("N001", "blockStaticA1", {0, 132}));
+        data->getDisplayDataVec().pushBack(item("N004", "blockStaticA1", {44, 132}));
+    });
+    EXPECT_EQ(map()->getHeadSensor()->getDisplayID(), "N002");
+    EXPECT_EQ(map()->getTailSensor()->getDisplayID(), "N003");
+    MZMapData* extra = MZMapData::create();
+    extra->getDisplayDataVec().pushBack(item("A", "blockStaticA1", {300, 300}));
+    eng::RefVector<ActorBase> made = map()->createActor(extra, Vec2(0, 0));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.at(0)->getDisplayID(), "N005");
+    EXPECT_EQ(map()->getActorMp().at("N004")->getActorSkin()->getPosition().x, 44);
+}
+
+// Joints that Box2D cannot make: both ends on one body, or an end that names no actor.
+TEST_F(MapBuilding, JointsWithoutTwoBodiesAreSkippedAndLogged) {
+    struct JointCase {
+        const char* type;
+        const char* start;
+        const char* end;
+        const char* logged;
+    };
+    const std::vector<JointCase> cases = {
+        {MZJointData::TYPE_REVOLUTE, "S0_0.a", "S0_0.b", "joins \"S0_0\" to itself"},
+        {MZJointData::TYPE_PRISMATIC, "S1_0", "S1_0", "joins \"S1_0\" to itself"},
+        {MZJointData::TYPE_DISTANCE, "L03.back", "L03.tendon", "joins \"L03\" to itself"},
+        {MZJointData::TYPE_REVOLUTE, "S0_0.a", "Nowhere.b", "end \"Nowhere.b\" names no actor"},
+        {MZJointData::TYPE_PRISMATIC, "S1_0", "Nowhere", "end \"Nowhere\" names no actor"},
+        {MZJointData::TYPE_DISTANCE, "L03.back", "Nowhere.back", "end \"Nowhere.back\" names no actor"},
+    };
+    build(maptest::contentMap("t_row"));
+    const int32_t jointsOfTheLevel = map()->getWorld()->GetJointCount();
+    for (const JointCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.start + " -> " + c.end);
+        fresh();
+        wtest::LogCapture logs;
+        size_t number = 0;
+        ASSERT_TRUE(replay->build(maptest::contentMap("t_row"), false, [&](MZMapData* data) {
+            MZJointData* j = revolute(c.start, c.end);
+            j->setJointType(c.type);
+            data->getJointDataVec().pushBack(j);
+            number = data->getJointDataVec().size();
+        }));
+        const std::string line = "test/t_row.xml: joint " + std::to_string(number) + " (" + c.type + " " +
+                                 c.start + " -> " + c.end + ") " + c.logged + "; skipped";
+        EXPECT_TRUE(logs.contains(line)) << line;
+        EXPECT_EQ(map()->getWorld()->GetJointCount(), jointsOfTheLevel);
+        runTo(0.5);
+    }
 }
 
 TEST_F(MapBuilding, PlainBombPrefixAndDebrisPiecesArePlainBlocks) {
@@ -348,13 +462,33 @@ TEST_F(MapBuilding, EndOfTheLevelIsToldOnce) {
 }
 
 TEST_F(MapBuilding, MapsThatCannotBePlayedAreRefused) {
-    // No larva: the steps, pushes and contact rules all work on its legs.
-    EXPECT_FALSE(replay->build(maptest::contentMap("t_row"), false, [](MZMapData* data) {
-        eng::RefVector<MZDisplayData>& items = data->getDisplayDataVec();
-        for (MZDisplayData* d : items.snapshot()) {
-            if (d->getBodyID().rfind("larva", 0) == 0) items.eraseObject(d);
+    // No larva: the steps, pushes and contact rules all work on its legs. One line says why.
+    {
+        wtest::LogCapture logs;
+        EXPECT_FALSE(replay->build(maptest::contentMap("t_row"), false, [](MZMapData* data) {
+            eng::RefVector<MZDisplayData>& items = data->getDisplayDataVec();
+            for (MZDisplayData* d : items.snapshot()) {
+                if (d->getBodyID().rfind("larva", 0) == 0) items.eraseObject(d);
+            }
+        }));
+        std::vector<std::string> mapLines;
+        for (const std::string& line : logs.lines) {
+            if (line.find("MapLayer") != std::string::npos) mapLines.push_back(line);
         }
-    }));
+        ASSERT_EQ(mapLines.size(), 1u);
+        EXPECT_NE(mapLines[0].find("test/t_row.xml: no larva head or tail; the level is not built"),
+                  std::string::npos)
+            << mapLines[0];
+    }
+    // A head replaced by a later item of its ID leaves the larva without a head.
+    fresh();
+    {
+        wtest::LogCapture logs;
+        EXPECT_FALSE(replay->build(maptest::contentMap("t_row"), false, [](MZMapData* data) {
+            data->getDisplayDataVec().pushBack(item("L01", "blockStaticA1", {0, 132}));
+        }));
+        EXPECT_TRUE(logs.contains("test/t_row.xml: no larva head or tail; the level is not built"));
+    }
     fresh();
     EXPECT_FALSE(replay->build("test/t_none.xml"));
     // An item whose body has no definition is left out; the rest of the level is built.

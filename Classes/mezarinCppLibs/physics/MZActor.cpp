@@ -54,6 +54,10 @@ MZActor* MZActor::fromBody(const b2Body* body) {
 }
 
 MZActor::~MZActor() {
+    if (!isDestroyed) {
+        removePictures();
+        removeBody();
+    }
     actorID.clear();
     displayID.clear();
     bodyID.clear();
@@ -62,8 +66,6 @@ MZActor::~MZActor() {
     skinParent = nullptr;
     shadowParent = nullptr;
     world = nullptr;
-    body = nullptr;
-    // The sprites are released with their holding pointers; pictures still in a parent stay there.
 }
 
 bool MZActor::init() {
@@ -255,6 +257,13 @@ void MZActor::reorder(int z) {
 void MZActor::destroy() {
     if (isDestroyed) return;
     if (body && isWorldLocked("destroying")) return;
+    removePictures();
+    removeBody();
+    keepingPoints.clear();
+    isDestroyed = true;
+}
+
+void MZActor::removePictures() {
     if (actorSkin) {
         if (actorSkin->getParent()) actorSkin->removeFromParentAndCleanup(true);
         setActorSkin(nullptr);
@@ -263,13 +272,19 @@ void MZActor::destroy() {
         if (shadowSkin->getParent()) shadowSkin->removeFromParentAndCleanup(true);
         setShadowSkin(nullptr);
     }
-    if (body) {
-        body->GetUserData().pointer = 0;
-        if (world) world->DestroyBody(body);
-        body = nullptr;
-    }
-    keepingPoints.clear();
-    isDestroyed = true;
+}
+
+void MZActor::removeBody() {
+    if (!body) return;
+    body->GetUserData().pointer = 0;
+    if (world && !isWorldLocked("taking the body out")) world->DestroyBody(body);
+    body = nullptr;
+}
+
+void MZActor::detachFromWorld() {
+    if (body) body->GetUserData().pointer = 0;
+    body = nullptr;
+    world = nullptr;
 }
 
 void MZActor::destroyByDelay(float delay) {

@@ -15,8 +15,10 @@
 // rotation -(a in degrees).
 //
 // Ownership: the actor holds its skin and shadow; it does not hold its body, which belongs to the world.
-// destroy() removes the pictures and destroys the body through the world; every actor must be destroyed
-// before its last holder releases it, because the body's user data points at the actor until then.
+// destroy() removes the pictures and destroys the body through the world. An actor released without
+// destroy() does the same when it goes, so that no body's user data is left pointing at freed memory; its
+// world must then still exist, or have let go of it (detachFromWorld, as MZWorldLayer does before it
+// deletes its world).
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -45,8 +47,10 @@ public:
     /// A new autoreleased actor with the defaults (no body yet), or null.
     static MZActor* create();
 
-    /// Forgets identifiers, keeping points, parents and world. It never touches the body: destroy() is
-    /// what takes the body out of the world.
+    /// Takes what destroy() would take when it has not run: the pictures out of their parents and the body
+    /// out of the world (inside the world's step only the body's user data is cleared: Box2D cannot
+    /// destroy a body then, and the world deletes it later). Then forgets identifiers, keeping points,
+    /// parents and world.
     ~MZActor() override;
 
     virtual const std::string& getActorID() const { return actorID; }
@@ -126,6 +130,9 @@ public:
     /// keeping points. A second call does nothing; a call while the world steps is refused (logged), so
     /// contact hooks must queue their removals.
     virtual void destroy();
+    /// The world is about to be deleted with every body in it: forgets body and world, so that neither is
+    /// touched again (a later destroy() or release takes only the pictures).
+    void detachFromWorld();
     /// destroy() after `delay` seconds, counted on the skin (it pauses with the skin).
     virtual void destroyByDelay(float delay);
     /// Waits `delay` seconds, fades skin and shadow out over `fadeTime`, then destroy().
@@ -238,4 +245,8 @@ protected:
 private:
     /// A sprite of the actor's image from the frame cache or the image file; null when it is missing.
     MZSprite* makeImageSprite() const;
+    /// Removes skin and shadow from their parents (with clean-up) and lets go of them.
+    void removePictures();
+    /// Clears the body's user data and destroys the body through the world (unless the world steps).
+    void removeBody();
 };

@@ -41,6 +41,10 @@ public:
     virtual eng::RefVector<MZMotionData>& getMotionDataVec() { return motionDataVec; }
     /// Every attribute of the map element whose name begins with "bg", name to value; the map itself.
     virtual std::map<std::string, std::string>& getBgImageMp() { return bgImageMp; }
+    /// The file the map was read from, as it was asked for; empty for a map made in memory. Log lines
+    /// about the map name it.
+    const std::string& getSourceName() const { return sourceName; }
+    void setSourceName(const std::string& value) { sourceName = value; }
 
     /// Sets nothing; always succeeds.
     virtual bool init();
@@ -54,4 +58,5 @@ protected:
     eng::RefVector<MZJointData> jointDataVec;
     eng::RefVector<MZMotionData> motionDataVec;
     std::map<std::string, std::string> bgImageMp;
+    std::string sourceName;
 };

@@ -8,6 +8,13 @@
 #include "mezarinCppLibs/physics/MZPhysicsDefines.h"
 
 MZWorldLayer::~MZWorldLayer() {
+    // Actors still holding bodies of the world let go of them: an actor released after the world would
+    // otherwise take its body out of a deleted world.
+    if (world) {
+        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+            if (MZActor* actor = MZActor::fromBody(body)) actor->detachFromWorld();
+        }
+    }
     // The listener goes first: deleting the world ends no contacts through it.
     if (world) world->SetContactListener(nullptr);
     contactListener = nullptr;

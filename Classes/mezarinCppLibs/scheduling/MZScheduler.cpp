@@ -34,6 +34,32 @@ MZScheduler::FloatCallback tweenFrames(Callback callback, float duration, Value 
     };
 }
 
+// Runs its function when the last copy of the timer function that holds it goes: the engine drops a
+// timer's function when the timer ends, is cancelled or its node is cleaned up.
+class DropNotice {
+public:
+    explicit DropNotice(std::function<void()> onDrop) : onDrop(std::move(onDrop)) {}
+    ~DropNotice() { onDrop(); }
+    DropNotice(const DropNotice&) = delete;
+    DropNotice& operator=(const DropNotice&) = delete;
+
+private:
+    std::function<void()> onDrop;
+};
+
+// The delay-and-call sequence of a one-shot on a node. The action manager stops it when it has run and when
+// it is removed (the node's actions stopped, the node cleaned up); either way the schedule is over.
+class OnceSequence : public eng::Sequence {
+public:
+    using eng::Sequence::init;
+    void stop() override {
+        eng::RefPtr<OnceSequence> keep(this);
+        eng::Sequence::stop();
+        if (onStop) onStop();
+    }
+    std::function<void()> onStop;
+};
+
 }  // namespace
 
 MZScheduler* MZScheduler::getInstance() {
@@ -87,39 +113,60 @@ std::string MZScheduler::getFullKey(eng::Ref* object, const std::string& key) {
     return buffer + key;
 }
 
-std::string MZScheduler::beginSchedule(const std::string& key) {
+std::string MZScheduler::beginSchedule(const std::string& key, uint64_t& serial) {
     ENG_ASSERT(isValidKey(key), "MZScheduler: a key must be non-empty and free of \"|\"");
     unschedule(key);
     std::string fullKey = getFullKey(target, key);
-    holdTarget(fullKey, target);
+    serial = holdTarget(fullKey, target);
     return fullKey;
 }
 
 void MZScheduler::addTimer(eng::Ref* object, const std::string& key, FloatCallback callback, float interval,
-                           unsigned repeat) {
+                           unsigned repeat, const std::string& fullKey, uint64_t serial) {
+    auto notice = std::make_shared<DropNotice>(forgetter(fullKey, serial));
+    FloatCallback timer = [notice, callback = std::move(callback)](float dt) { callback(dt); };
     if (auto* node = dynamic_cast<eng::Node*>(object)) {
-        node->schedule(std::move(callback), key, interval, repeat, 0);
+        node->schedule(std::move(timer), key, interval, repeat, 0);
     } else if (engineScheduler) {
-        engineScheduler->schedule(std::move(callback), this, interval, repeat, 0, false, key);
+        engineScheduler->schedule(std::move(timer), this, interval, repeat, 0, false, key);
     }
 }
 
-void MZScheduler::holdTarget(const std::string& fullKey, eng::Ref* object) {
+std::function<void()> MZScheduler::forgetter(const std::string& fullKey, uint64_t serial) {
+    std::weak_ptr<bool> alive = lifeToken;
+    return [this, alive, fullKey, serial]() {
+        if (!alive.expired()) forgetDropped(fullKey, serial);
+    };
+}
+
+uint64_t MZScheduler::holdTarget(const std::string& fullKey, eng::Ref* object) {
     if (object != this) object->retain();
-    auto [it, added] = targetMap.emplace(fullKey, object);
+    const uint64_t serial = ++serialCounter;
+    auto [it, added] = targetMap.emplace(fullKey, LiveSchedule{object, serial});
     if (!added) {
-        eng::Ref* old = it->second;
-        it->second = object;
+        eng::Ref* old = it->second.target;
+        it->second = LiveSchedule{object, serial};
         if (old != this) old->release();
     }
+    return serial;
 }
 
 void MZScheduler::dropTarget(const std::string& fullKey) {
     auto it = targetMap.find(fullKey);
     if (it == targetMap.end()) return;
-    eng::Ref* object = it->second;
+    eng::Ref* object = it->second.target;
     targetMap.erase(it);
     if (object != this) object->autorelease();
+}
+
+void MZScheduler::forgetDropped(const std::string& fullKey, uint64_t serial) {
+    auto it = targetMap.find(fullKey);
+    // A schedule that ended or was cancelled is gone already; a newer one under the key is not this one.
+    if (it == targetMap.end() || it->second.serial != serial) return;
+    countMap.erase(fullKey);
+    elapsedMap.erase(fullKey);
+    delayActionMap.erase(fullKey);
+    dropTarget(fullKey);
 }
 
 std::string MZScheduler::schedule(FloatCallback callback) {
@@ -127,8 +174,9 @@ std::string MZScheduler::schedule(FloatCallback callback) {
 }
 
 std::string MZScheduler::schedule(FloatCallback callback, const std::string& key) {
-    beginSchedule(key);
-    addTimer(target, key, std::move(callback), 0, eng::REPEAT_FOREVER);
+    uint64_t serial = 0;
+    const std::string fullKey = beginSchedule(key, serial);
+    addTimer(target, key, std::move(callback), 0, eng::REPEAT_FOREVER, fullKey, serial);
     return key;
 }
 
@@ -137,8 +185,9 @@ std::string MZScheduler::scheduleInterval(FloatCallback callback, float interval
 }
 
 std::string MZScheduler::scheduleInterval(FloatCallback callback, float interval, const std::string& key) {
-    beginSchedule(key);
-    addTimer(target, key, std::move(callback), interval, eng::REPEAT_FOREVER);
+    uint64_t serial = 0;
+    const std::string fullKey = beginSchedule(key, serial);
+    addTimer(target, key, std::move(callback), interval, eng::REPEAT_FOREVER, fullKey, serial);
     return key;
 }
 
@@ -147,7 +196,8 @@ std::string MZScheduler::scheduleDuration(FloatCallback callback, float duration
 }
 
 std::string MZScheduler::scheduleDuration(FloatCallback callback, float duration, const std::string& key) {
-    const std::string fullKey = beginSchedule(key);
+    uint64_t serial = 0;
+    const std::string fullKey = beginSchedule(key, serial);
     elapsedMap[fullKey] = 0;
     eng::Ref* object = target;
     addTimer(
@@ -168,7 +218,7 @@ std::string MZScheduler::scheduleDuration(FloatCallback callback, float duration
             }
             call(elapsed);
         },
-        0, eng::REPEAT_FOREVER);
+        0, eng::REPEAT_FOREVER, fullKey, serial);
     return key;
 }
 
@@ -203,7 +253,8 @@ std::string MZScheduler::scheduleCount(CountCallback callback, float interval, u
 std::string MZScheduler::scheduleCount(CountCallback callback, float interval, unsigned count,
                                        const std::string& key) {
     if (count == 0) return key;
-    const std::string fullKey = beginSchedule(key);
+    uint64_t serial = 0;
+    const std::string fullKey = beginSchedule(key, serial);
     countMap[fullKey] = 0;
     addTimer(
         target, key,
@@ -220,7 +271,7 @@ std::string MZScheduler::scheduleCount(CountCallback callback, float interval, u
             }
             call(number);
         },
-        interval, count - 1);
+        interval, count - 1, fullKey, serial);
     return key;
 }
 
@@ -233,7 +284,8 @@ std::string MZScheduler::scheduleOnce(OnceCallback callback, float delay, const 
     if (!node) {
         return scheduleCount([callback = std::move(callback)](unsigned) { callback(); }, delay, 1, key);
     }
-    const std::string fullKey = beginSchedule(key);
+    uint64_t serial = 0;
+    const std::string fullKey = beginSchedule(key, serial);
     auto* call = eng::CallFunc::create([this, fullKey, callback = std::move(callback)]() {
         OnceCallback once = callback;
         MZScheduler* self = this;
@@ -242,7 +294,9 @@ std::string MZScheduler::scheduleOnce(OnceCallback callback, float delay, const 
         self->delayActionMap.erase(ownFullKey);
         once();
     });
-    auto* sequence = eng::Sequence::create(eng::DelayTime::create(delay), call);
+    auto* sequence = eng::createAutoreleased<OnceSequence>(
+        std::vector<eng::FiniteTimeAction*>{eng::DelayTime::create(delay), call});
+    sequence->onStop = forgetter(fullKey, serial);
     delayActionMap.insert(fullKey, sequence);
     node->runAction(sequence);
     return key;
@@ -281,7 +335,8 @@ void MZScheduler::collectAndCancel(eng::Ref* onlyTarget) {
     // Collected first, as cancelling changes the map; each target but this instance is held meanwhile.
     std::vector<std::string> keys;
     std::vector<eng::Ref*> targets;
-    for (const auto& [fullKey, object] : targetMap) {
+    for (const auto& [fullKey, live] : targetMap) {
+        eng::Ref* object = live.target;
         const std::vector<std::string> pieces = MZStringUtils::getSplitVector(fullKey, "|");
         if (pieces.size() != 2) continue;
         if (onlyTarget && object != onlyTarget) continue;
@@ -303,8 +358,8 @@ void MZScheduler::unscheduleAll() {
     collectAndCancel(nullptr);
     countMap.clear();
     elapsedMap.clear();
-    for (auto& [fullKey, object] : targetMap) {
-        if (object != this) object->autorelease();
+    for (auto& [fullKey, live] : targetMap) {
+        if (live.target != this) live.target->autorelease();
     }
     targetMap.clear();
     delayActionMap.clear();

@@ -10,9 +10,14 @@
 //     MZScheduler::getInstance()->scheduleOnce(callback, 0.3f);
 //
 // Keys given by callers must be non-empty and must not contain "|": the bulk cancellations skip such keys.
+//
+// A schedule on a node also ends when the engine drops its work: the node's clean-up (leaving the stage
+// with clean-up) drops its timers and actions, stopping its actions drops a pending one-shot. The
+// scheduler then lets go of the node, so that nothing is held for work that can never run again.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -97,25 +102,41 @@ public:
 private:
     /// "%p|%s" of the target and the key.
     static std::string getFullKey(eng::Ref* object, const std::string& key);
-    /// Steps shared by every registration: replace a live schedule of the key, hold the target.
-    std::string beginSchedule(const std::string& key);
-    /// Hands a timer to the node's timers or to the engine's global scheduler.
+    /// A live schedule: its target and the number that tells it from earlier schedules of the same key.
+    struct LiveSchedule {
+        eng::Ref* target = nullptr;
+        uint64_t serial = 0;
+    };
+
+    /// Steps shared by every registration: replace a live schedule of the key, hold the target. Returns the
+    /// full key; `serial` receives the new schedule's number.
+    std::string beginSchedule(const std::string& key, uint64_t& serial);
+    /// Hands a timer to the node's timers or to the engine's global scheduler. When the engine drops the
+    /// timer (it ended, was cancelled, or its node was cleaned up) the schedule `serial` is forgotten.
     void addTimer(eng::Ref* object, const std::string& key, FloatCallback callback, float interval,
-                  unsigned repeat);
-    /// Enters a live schedule's target.
-    void holdTarget(const std::string& fullKey, eng::Ref* object);
+                  unsigned repeat, const std::string& fullKey, uint64_t serial);
+    /// A function that forgets the schedule `serial` under `fullKey` when that schedule is still the live
+    /// one; it does nothing once this instance is gone.
+    std::function<void()> forgetter(const std::string& fullKey, uint64_t serial);
+    /// Enters a live schedule's target; returns its serial number.
+    uint64_t holdTarget(const std::string& fullKey, eng::Ref* object);
     /// Forgets a schedule's target; the target stays alive until the end of the frame, so a callback that
     /// ends its own schedule never frees the object it runs on.
     void dropTarget(const std::string& fullKey);
+    /// Forgets the schedule whose work the engine dropped, when it is still the live one under its key.
+    void forgetDropped(const std::string& fullKey, uint64_t serial);
     void collectAndCancel(eng::Ref* onlyTarget);
 
     uint32_t keyCounter = 0;
+    uint64_t serialCounter = 0;
     std::map<std::string, int> countMap;
     std::map<std::string, float> elapsedMap;
     /// The target of every live schedule by full key; each target but this instance itself is held (holding
     /// itself would keep a private instance with live schedules alive for ever).
-    std::map<std::string, eng::Ref*> targetMap;
+    std::map<std::string, LiveSchedule> targetMap;
     eng::RefMap<eng::ActionInterval> delayActionMap;
     eng::Ref* target = nullptr;
     eng::Scheduler* engineScheduler = nullptr;
+    /// Expires with the instance: the engine may drop a timer or an action after the instance is gone.
+    std::shared_ptr<bool> lifeToken = std::make_shared<bool>(true);
 };

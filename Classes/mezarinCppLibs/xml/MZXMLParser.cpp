@@ -78,6 +78,7 @@ bool MZXMLParser::read(const std::function<bool(eng::SAXParser&)>& parse) {
 }
 
 bool MZXMLParser::parseWithFile(const std::string& path) {
+    currentFileName = path;
     std::string fullPath = eng::FileUtils::getInstance()->fullPathForFilename(path);
     return read([&](eng::SAXParser& parser) {
         if (fullPath.empty()) {
@@ -89,6 +90,7 @@ bool MZXMLParser::parseWithFile(const std::string& path) {
 }
 
 bool MZXMLParser::parseWithNodeString(const std::string& xml) {
+    currentFileName.clear();
     return read([&](eng::SAXParser& parser) { return parser.parseString(xml); });
 }
 

@@ -67,6 +67,8 @@ public:
 protected:
     /// The name of the element that started last ("" before the first).
     std::string currentNodeName;
+    /// The file being read, as parseWithFile was given it ("" for text held in memory).
+    std::string currentFileName;
     std::vector<ReadListener> readStartListenerVec;
     std::vector<ReadListener> readEndListenerVec;
     std::vector<NodeStartListener> nodeStartListenerVec;
