@@ -11,6 +11,14 @@
 #include "engine/scheduler/Scheduler.h"
 
 namespace eng {
+namespace {
+
+void takeDown(Node* overlay) {
+    overlay->onExit();
+    overlay->cleanup();
+}
+
+}  // namespace
 
 Director* Director::getInstance() {
     // Never destroyed (see the header).
@@ -52,6 +60,16 @@ void Director::replaceScene(Scene* scene) {
 
 bool Director::isInTransition() const {
     return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
+}
+
+void Director::setOverlay(Node* overlay) {
+    if (overlay == overlay_.get()) return;
+    // The touches down now were offered to the side that takes input until this call.
+    if (view_) view_->cancelTouches(*dispatcher_, overlay_ ? overlay_.get() : running_.get());
+    RefPtr<Node> old = overlay_;
+    overlay_ = overlay;
+    if (old) takeDown(old.get());
+    if (overlay_) overlay_->onEnter();
 }
 
 void Director::startAnimation() {
@@ -128,6 +146,7 @@ void Director::drawScene() {
     if (view_) renderer_->setViewTransform(view_->getDesignToFrameTransform());
     renderer_->beginFrame(Color4F(0, 0, 0, 1));
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    if (overlay_) overlay_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
 }
 
@@ -138,8 +157,14 @@ void Director::mainLoop(float dt) {
     }
     ++frames_;
     scheduler_->beginFrame();
-    // Input first; nothing reaches the scenes while a transition runs.
-    if (view_) view_->dispatchPendingEvents(*dispatcher_, !isInTransition());
+    // Input first; nothing reaches the scenes while a transition runs, and only the overlay while it is up.
+    if (view_) {
+        if (overlay_) {
+            view_->dispatchPendingEvents(*dispatcher_, true, overlay_.get());
+        } else {
+            view_->dispatchPendingEvents(*dispatcher_, !isInTransition());
+        }
+    }
     if (!animating_) {
         if (ending_) applyEnd();
         AutoreleasePool::current().drain();
@@ -160,6 +185,10 @@ void Director::mainLoop(float dt) {
 
 void Director::reset() {
     next_ = nullptr;
+    if (RefPtr<Node> old = overlay_) {
+        overlay_ = nullptr;
+        takeDown(old.get());
+    }
     finishing_ = nullptr;
     if (running_) {
         exitScene(running_.get());

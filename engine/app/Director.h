@@ -3,10 +3,11 @@
 //
 // Frame order of mainLoop(dt), fixed:
 //   (1) dt (0 for the first frame after startAnimation);
-//   (2) dispatch the queued touch and key events (dropped while a scene transition runs);
+//   (2) dispatch the queued touch and key events (dropped while a scene transition runs), to the overlay
+//       alone while one is set;
 //   (3) step actions, then fire timers (node timers and global timers), each in registration order;
 //   (4) apply a pending scene change (a finished transition, then a replacement; then a requested end);
-//   (5) draw the running scene when a renderer is set and drawing each frame is on;
+//   (5) draw the running scene, then the overlay, when a renderer is set and drawing each frame is on;
 //   (6) drain the autorelease pool.
 // While the animation loop is stopped only (2) and (6) run: input is still dispatched; actions, timers
 // and drawing wait.
@@ -27,6 +28,7 @@ namespace eng {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -52,6 +54,13 @@ public:
     Scene* getRunningScene() const { return running_.get(); }
     /// Whether a scene transition is running.
     bool isInTransition() const;
+
+    /// Sets a node drawn over every scene that takes all the input while it is set: a modal dialog of
+    /// the platform's own, which stays up whatever scene runs (null takes it down). It enters at once and
+    /// exits and is cleaned up when it is taken down. The touches that are down when it goes up or down
+    /// are cancelled where they began, so a touch never ends on a side that did not see it begin.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_.get(); }
 
     /// Resumes frames; the next frame has dt 0.
     void startAnimation();
@@ -122,6 +131,7 @@ private:
     Renderer* renderer_ = nullptr;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
+    RefPtr<Node> overlay_;
     TransitionScene* finishing_ = nullptr;
     double interval_ = 1.0 / 60;
     float contentScale_ = 1;

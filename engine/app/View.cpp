@@ -127,7 +127,7 @@ void View::handleKeyReleased(KeyCode key) {
     queue_.push_back(Input{InputKind::KeyReleased, {}, key});
 }
 
-void View::dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver) {
+void View::dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver, Node* root) {
     if (queue_.empty()) return;
     // Handlers may queue more input (or clear it); that waits for the next frame.
     std::vector<Input> batch;
@@ -136,7 +136,7 @@ void View::dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver) {
         if (input.kind == InputKind::KeyPressed || input.kind == InputKind::KeyReleased) {
             if (!deliver) continue;
             EventKeyboard event(input.key, input.kind == InputKind::KeyPressed);
-            dispatcher.dispatchKeyboardEvent(event);
+            dispatcher.dispatchKeyboardEvent(event, root);
             continue;
         }
         std::vector<Touch*> touches;
@@ -155,8 +155,35 @@ void View::dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver) {
         if (input.kind == InputKind::TouchEnded) code = EventTouch::EventCode::ENDED;
         if (input.kind == InputKind::TouchCancelled) code = EventTouch::EventCode::CANCELLED;
         EventTouch event(code, std::move(touches));
-        dispatcher.dispatchTouchEvent(event);
+        dispatcher.dispatchTouchEvent(event, root);
     }
+}
+
+void View::cancelTouches(EventDispatcher& dispatcher, Node* root) {
+    if (touches_.empty()) return;
+    std::vector<RefPtr<Touch>> held;  // the map lets go of them below; the event still uses them
+    std::vector<Touch*> touches;
+    for (auto& entry : touches_) {
+        held.push_back(entry.second);
+        touches.push_back(entry.second.get());
+    }
+    touches_.clear();
+    // Queued input of these touches would otherwise reach the side that takes over.
+    const auto cancelled = [&touches](const TouchPoint& point) {
+        return std::find(touches.begin(), touches.end(), point.touch.get()) != touches.end();
+    };
+    for (Input& input : queue_)
+        input.points.erase(std::remove_if(input.points.begin(), input.points.end(), cancelled),
+                           input.points.end());
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                                [](const Input& input) {
+                                    const bool key = input.kind == InputKind::KeyPressed ||
+                                                     input.kind == InputKind::KeyReleased;
+                                    return !key && input.points.empty();
+                                }),
+                 queue_.end());
+    EventTouch event(EventTouch::EventCode::CANCELLED, std::move(touches));
+    dispatcher.dispatchTouchEvent(event, root);
 }
 
 void View::clearInput() {

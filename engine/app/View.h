@@ -23,6 +23,7 @@
 namespace eng {
 
 class EventDispatcher;
+class Node;
 
 enum class ResolutionPolicy { NO_BORDER };
 
@@ -84,9 +85,13 @@ public:
     void handleKeyPressed(KeyCode key);
     void handleKeyReleased(KeyCode key);
 
-    /// Dispatches the queued input to `dispatcher` in arrival order (or only drops it when `deliver` is
-    /// false). Called by the director at the start of a frame.
-    void dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver);
+    /// Dispatches the queued input to `dispatcher` in arrival order among the listeners in `root` (the
+    /// running scene when null), or only drops it when `deliver` is false. Called by the director at the
+    /// start of a frame.
+    void dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver, Node* root = nullptr);
+    /// Cancels every touch that is down now among the listeners in `root` (the running scene when null)
+    /// and forgets it: its later moves and its end are ignored, as for a touch that never began.
+    void cancelTouches(EventDispatcher& dispatcher, Node* root);
     /// Forgets queued input and the touches that are down.
     void clearInput();
     /// Number of touches down.

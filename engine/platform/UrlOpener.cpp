@@ -25,6 +25,7 @@ struct OpenerState {
     std::string program = kDefaultProgram;
     std::chrono::milliseconds wait{1000};
     std::vector<pid_t> running;  // openers still running when their wait ended, reaped later
+    std::function<void(const std::string&, bool)> report;
 };
 
 OpenerState& state() {
@@ -55,7 +56,13 @@ void setUrlOpenerTimeout(std::chrono::milliseconds wait) {
     state().wait = wait.count() < 0 ? std::chrono::milliseconds(0) : wait;
 }
 
-bool openURL(const std::string& url) {
+void setUrlOpenReport(std::function<void(const std::string& url, bool opened)> report) {
+    state().report = std::move(report);
+}
+
+namespace {
+
+bool launch(const std::string& url) {
     reapFinished();
     if (url.empty() || url[0] == '-' || url.find('\0') != std::string::npos) {
         platformLog(LogLevel::Error, kTag, "refusing to open the link \"%s\"", url.c_str());
@@ -75,6 +82,10 @@ bool openURL(const std::string& url) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Its complaints (a handler that failed, a desktop it does not know) would land in the player's
+    // terminal; the status says all the program needs.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     std::string arg0 = program;
     std::string arg1 = url;
@@ -110,6 +121,15 @@ bool openURL(const std::string& url) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+}  // namespace
+
+bool openURL(const std::string& url) {
+    const bool opened = launch(url);
+    // A copy: the report may set another one.
+    if (auto report = state().report) report(url, opened);
+    return opened;
 }
 
 }  // namespace eng

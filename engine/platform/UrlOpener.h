@@ -7,7 +7,10 @@
 // that is still running when the wait ends (it has started a browser and stays with it), counts as opened;
 // one that fails to start or exits with another status (xdg-open does so when no application handles the
 // link's scheme) counts as not opened, so the caller can try another link. The wait blocks the caller.
+// What the opener prints is not the program's to show: its output goes nowhere. A report function, when
+// set, hears every link asked for and whether it opened, so the platform can tell the player.
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -20,5 +23,7 @@ bool openURL(const std::string& url);
 void setUrlOpenerProgram(const std::string& program);
 /// Sets how long openURL waits for the opener to finish (at least 0). The default is one second.
 void setUrlOpenerTimeout(std::chrono::milliseconds wait);
+/// Sets the function told of every openURL with its link and its result (empty: none is told).
+void setUrlOpenReport(std::function<void(const std::string& url, bool opened)> report);
 
 }  // namespace eng

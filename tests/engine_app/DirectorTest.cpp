@@ -8,6 +8,10 @@
 #include "engine/app/TransitionFade.h"
 #include "engine/app/View.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Node.h"
 #include "engine_app/Support.h"
 
@@ -231,4 +235,66 @@ TEST_F(DirectorTest, ResetMakesTestCasesIndependent) {
     EXPECT_EQ(director()->getScheduler()->getTimerCount(), 0u);
     EXPECT_TRUE(director()->isAnimating());
     EXPECT_EQ(director()->getTotalFrames(), 0u);
+}
+
+namespace {
+
+// Counts the keys and touch beginnings that reach `node`; claims the touches.
+struct InputCount {
+    explicit InputCount(Node* node) {
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](KeyCode, Event*) { ++keys_; };
+        node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch*, Event*) { return ++began, true; };
+        touches->onTouchCancelled = [this](Touch*, Event*) { ++cancelled; };
+        node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, node);
+    }
+    int keys_ = 0, began = 0, cancelled = 0;
+};
+
+}  // namespace
+
+// The platform's modal dialog: drawn over whatever scene runs, through a scene change and a transition,
+// and the only one to get input while it is up.
+TEST_F(DirectorTest, TheOverlayIsDrawnOnTopTakesTheInputAndOutlivesSceneChanges) {
+    test::RecRenderer renderer;
+    harness.setRenderer(&renderer);
+    auto* game = test::RecScene::create("game", &log);
+    show(game);
+    InputCount gameInput(game);
+    harness.touchBegan(1, Vec2(10, 10));  // held while the overlay goes up
+    harness.step();
+
+    RefPtr<test::RecScene> overlay(test::RecScene::create("overlay", &log));
+    InputCount overlayInput(overlay.get());
+    log.clear();
+    director()->setOverlay(overlay.get());
+    EXPECT_EQ(log, Log{"overlay:enter"});
+    EXPECT_EQ(gameInput.cancelled, 1);  // cancelled where it began
+    harness.touchEnded(1, Vec2(10, 10));
+    harness.keyReleased(KeyCode::KEY_ESCAPE);
+    harness.touchBegan(2, Vec2(10, 10));
+    harness.step();
+    EXPECT_EQ(overlayInput.keys_, 1);
+    EXPECT_EQ(overlayInput.began, 1);
+    EXPECT_EQ(gameInput.keys_, 0);
+    EXPECT_EQ(gameInput.began, 1);
+
+    director()->replaceScene(
+        TransitionFade::create(0.4f, test::RecScene::create("next", nullptr), Color3B(0, 0, 0)));
+    harness.step(3);
+    harness.keyReleased(KeyCode::KEY_ESCAPE);  // a transition drops the scenes' input, not the overlay's
+    harness.step();
+    EXPECT_EQ(overlayInput.keys_, 2);
+    renderer.lines.clear();
+    harness.drawFrame();
+    EXPECT_EQ(renderer.lines.back(), "end");
+    EXPECT_EQ(renderer.lines[renderer.lines.size() - 2], "scene overlay");
+
+    log.clear();
+    director()->setOverlay(nullptr);
+    EXPECT_EQ(log, (Log{"overlay:exit", "overlay:cleanup"}));
+    EXPECT_EQ(overlayInput.cancelled, 1);  // touch 2 was still down on it
+    harness.setRenderer(nullptr);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/UrlOpener.h"
@@ -24,6 +25,7 @@ protected:
         eng::setUrlOpenerTimeout(60s);  // the fake openers end at once; wait for their status
     }
     void TearDown() override {
+        eng::setUrlOpenReport(nullptr);
         eng::setUrlOpenerProgram("");
         eng::setUrlOpenerTimeout(1000ms);
     }
@@ -106,6 +108,38 @@ TEST_F(UrlOpenerTest, LinksThatWouldReadAsOptionsOrLoseBytesAreRefused) {
     }
     EXPECT_FALSE(fs::exists(dir / "args"));
     EXPECT_EQ(logs.lines.size(), 4u);
+}
+
+// The opener's own lines stay out of the program's terminal, whatever its status; the report hears each
+// link with its result, including the links refused before any opener starts.
+TEST_F(UrlOpenerTest, TheOpenersOutputIsDroppedAndEveryResultReported) {
+    std::vector<std::pair<std::string, bool>> reports;
+    eng::setUrlOpenReport(
+        [&reports](const std::string& url, bool opened) { reports.emplace_back(url, opened); });
+    const struct {
+        std::string tail;
+        std::string link;
+        bool opened;
+    } cases[] = {
+        {"echo 'gio: no handler' >&2; echo 'xdg-open: usage'; exit 4", "fb://page/1", false},
+        {"echo 'opening in the browser' >&2; echo done; exit 0", "https://example.com/", true},
+        {"exit 0", "-x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        reports.clear();
+        eng::setUrlOpenerProgram(script("noisy", c.tail));
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(eng::openURL(c.link), c.opened);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.find("xdg-open"), std::string::npos) << out;
+        EXPECT_EQ(out.find("done"), std::string::npos) << out;
+        EXPECT_EQ(err.find("gio"), std::string::npos) << err;
+        EXPECT_EQ(err.find("browser"), std::string::npos) << err;
+        EXPECT_EQ(reports, (std::vector<std::pair<std::string, bool>>{{c.link, c.opened}}));
+    }
 }
 
 }  // namespace

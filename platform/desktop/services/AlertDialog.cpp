@@ -2,55 +2,59 @@
 
 #include <SDL.h>
 
+#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "platform/desktop/services/AlertPicture.h"
 
 namespace desktop {
 namespace {
 
 constexpr const char* TAG = "desktop";
 
-bool shows(const Alert& alert, AlertAnswer answer) {
-    switch (answer) {
-        case AlertAnswer::Positive:
-            return !alert.positive.empty();
-        case AlertAnswer::Negative:
-            return !alert.negative.empty();
-        case AlertAnswer::Other:
-            return !alert.neutral.empty();
-    }
-    return false;
-}
-
 }  // namespace
 
-AlertDialog::AlertDialog(bool window, std::optional<AlertAnswer> autoAnswer)
-    : window_(window), autoAnswer_(autoAnswer) {}
+AlertDialog::AlertDialog(bool window, bool systemBox, std::optional<AlertAnswer> autoAnswer)
+    : window_(window), systemBox_(systemBox), autoAnswer_(autoAnswer) {}
+
+AlertDialog::~AlertDialog() {
+    takeDownPanel();
+    // Fonts stay loaded from one alert to the next, not beyond the dialog.
+    AlertPicture::releaseFonts();
+}
 
 void AlertDialog::show(const Alert& alert) {
     shown_.push_back(alert);
     eng::platformLog(eng::LogLevel::Info, TAG, "alert \"%s\": %s [%s|%s|%s]", alert.title.c_str(),
                      alert.message.c_str(), alert.negative.c_str(), alert.positive.c_str(),
                      alert.neutral.c_str());
-    if (window_) {
-        queue_.later(0, [this, alert] {
-            std::optional<AlertAnswer> pressed = runMessageBox(alert);
-            report(pressed ? *pressed : pressableAnswer(alert, autoAnswer_.value_or(AlertAnswer::Positive)));
-        });
-        return;
-    }
-    pending_.push_back(alert);
-    if (autoAnswer_) {
+    enqueue(alert, true);
+    if (!window_ && autoAnswer_) {
         const AlertAnswer wanted = *autoAnswer_;
         queue_.later(0, [this, wanted] { answer(wanted); });
     }
 }
 
+void AlertDialog::notify(const Alert& notice) {
+    notices_.push_back(notice);
+    eng::platformLog(eng::LogLevel::Info, TAG, "notice \"%s\"", notice.title.c_str());
+    if (window_) enqueue(notice, false);
+}
+
+void AlertDialog::enqueue(const Alert& alert, bool fromGame) {
+    pending_.push_back({alert, fromGame});
+    if (window_) queue_.later(0, [this] { present(); });
+}
+
+std::vector<Alert> AlertDialog::getPendingAlerts() const {
+    std::vector<Alert> alerts;
+    for (const Entry& entry : pending_) alerts.push_back(entry.alert);
+    return alerts;
+}
+
 bool AlertDialog::answer(AlertAnswer wanted) {
     if (pending_.empty()) return false;
-    const Alert alert = pending_.front();
-    pending_.pop_front();
-    report(pressableAnswer(alert, wanted));
+    finish(pressableAnswer(pending_.front().alert, wanted));
     return true;
 }
 
@@ -67,42 +71,73 @@ int32_t AlertDialog::buttonCode(AlertAnswer answer) {
 }
 
 AlertAnswer AlertDialog::pressableAnswer(const Alert& alert, AlertAnswer wanted) {
-    if (shows(alert, wanted)) return wanted;
+    if (alertShows(alert, wanted)) return wanted;
     for (AlertAnswer answer : {AlertAnswer::Positive, AlertAnswer::Negative, AlertAnswer::Other}) {
-        if (shows(alert, answer)) return answer;
+        if (alertShows(alert, answer)) return answer;
     }
     return wanted;  // an alert without buttons: nothing better to press
 }
 
-void AlertDialog::report(AlertAnswer answer) {
-    eng::platformLog(eng::LogLevel::Info, TAG, "alert answered: %s", alertAnswerName(answer));
-    Java_mezarinJavaLibs_utils_MZJSystemUtils_showAlertNativeCallback(nullptr, nullptr, buttonCode(answer));
+void AlertDialog::present() {
+    if (presenting_ || pending_.empty()) return;
+    presenting_ = true;
+    const Alert alert = pending_.front().alert;
+    if (systemBox_ && !alertButtons(alert).empty()) {
+        if (std::optional<AlertAnswer> pressed = runMessageBox(alert)) {
+            finish(*pressed);
+            return;
+        }
+        systemBox_ = false;  // it will not show later either; ask once
+    }
+    panel_ = AlertPanel::create(alert, [this](AlertAnswer pressed) { finish(pressed); });
+    if (!panel_) {
+        // Nothing can show it; it stays unanswered rather than be answered for the player.
+        eng::platformLog(eng::LogLevel::Error, TAG, "the alert \"%s\" cannot be drawn", alert.title.c_str());
+        return;
+    }
+    eng::Director::getInstance()->setOverlay(panel_.get());
+}
+
+void AlertDialog::finish(AlertAnswer answer) {
+    if (pending_.empty()) return;
+    const Entry entry = pending_.front();
+    pending_.pop_front();
+    presenting_ = false;
+    takeDownPanel();
+    if (entry.fromGame) {
+        eng::platformLog(eng::LogLevel::Info, TAG, "alert answered: %s", alertAnswerName(answer));
+        Java_mezarinJavaLibs_utils_MZJSystemUtils_showAlertNativeCallback(nullptr, nullptr,
+                                                                          buttonCode(answer));
+    } else {
+        eng::platformLog(eng::LogLevel::Info, TAG, "notice \"%s\" closed", entry.alert.title.c_str());
+    }
+    if (window_ && !pending_.empty()) queue_.later(0, [this] { present(); });
+}
+
+void AlertDialog::takeDownPanel() {
+    if (!panel_) return;
+    // The panel may be answering from its own listener: it lives until the frame's pool drains.
+    panel_->retain();
+    panel_->autorelease();
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getOverlay() == panel_.get()) director->setOverlay(nullptr);
+    panel_ = nullptr;
 }
 
 std::optional<AlertAnswer> AlertDialog::runMessageBox(const Alert& alert) {
     // SDL closes a box without a button (the window's close box) with button id -1, so the ids here are
     // the buttons' own indices, mapped to answers below.
+    const std::vector<AlertButton> shown = alertButtons(alert);
+    const AlertAnswer cancel = alertCancelAnswer(alert);
     std::vector<SDL_MessageBoxButtonData> buttons;
-    std::vector<AlertAnswer> answers;
-    const struct {
-        const std::string& label;
-        AlertAnswer answer;
-        Uint32 flags;
-    } rows[] = {
-        {alert.negative, AlertAnswer::Negative, SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT},
-        {alert.neutral, AlertAnswer::Other, 0},
-        {alert.positive, AlertAnswer::Positive, SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT},
-    };
-    for (const auto& row : rows) {
-        if (row.label.empty()) continue;
-        SDL_MessageBoxButtonData button{};
-        button.flags = row.flags;
-        button.buttonid = static_cast<int>(answers.size());
-        button.text = row.label.c_str();
-        buttons.push_back(button);
-        answers.push_back(row.answer);
+    for (const AlertButton& button : shown) {
+        SDL_MessageBoxButtonData data{};
+        if (button.answer == cancel) data.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        if (button.answer == AlertAnswer::Positive) data.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        data.buttonid = static_cast<int>(buttons.size());
+        data.text = button.label.c_str();
+        buttons.push_back(data);
     }
-    if (buttons.empty()) return std::nullopt;
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
     data.window = nullptr;
@@ -112,15 +147,12 @@ std::optional<AlertAnswer> AlertDialog::runMessageBox(const Alert& alert) {
     data.buttons = buttons.data();
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        eng::platformLog(eng::LogLevel::Warn, TAG,
-                         "no message box (%s); the alert is answered for the player", SDL_GetError());
+        eng::platformLog(eng::LogLevel::Warn, TAG, "no message box (%s); alerts are drawn in the window",
+                         SDL_GetError());
         return std::nullopt;
     }
-    if (pressed < 0 || pressed >= static_cast<int>(answers.size())) {
-        // Closed without a button: the same as the escape key.
-        return alert.negative.empty() ? pressableAnswer(alert, AlertAnswer::Other) : AlertAnswer::Negative;
-    }
-    return answers[static_cast<size_t>(pressed)];
+    if (pressed < 0 || pressed >= static_cast<int>(shown.size())) return cancel;  // closed without a button
+    return shown[static_cast<size_t>(pressed)].answer;
 }
 
 }  // namespace desktop

@@ -1,43 +1,53 @@
 #pragma once
-// Native alerts on the desktop. In a window each alert is a message box with its buttons; headless, the
-// alert is answered with the button the host was told to press (or, when it was told none, it waits for a
-// test to answer it). The pressed button goes back to the game through the alert entry point, on the main
+// Alerts on the desktop. In a window each alert waits for the player: it shows as the system's message
+// box, or, when the system cannot show one (no X core fonts, say), drawn inside the game's window over
+// the game (AlertPanel); one alert shows at a time, the next when it is answered. Headless, the alert is
+// answered with the button the host was told to press (or, when it was told none, it waits for a test
+// to answer it). The pressed button goes back to the game through the alert entry point, on the main
 // loop, with the codes the game reads: -1 positive, -2 negative, -3 the neutral button.
+//
+// The desktop's own notices (the leaderboard, a link that would not open) show the same way, but their
+// answer goes nowhere: the game is not waiting for them. Headless they are only logged.
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/RefPtr.h"
+#include "platform/desktop/services/Alert.h"
 #include "platform/desktop/services/AlertAnswer.h"
+#include "platform/desktop/services/AlertPanel.h"
 #include "platform/desktop/services/MainLoopQueue.h"
 
 namespace desktop {
 
-/// One alert as the game asked for it; an empty label is a button not shown.
-struct Alert {
-    std::string title;
-    std::string message;
-    std::string negative;
-    std::string positive;
-    std::string neutral;
-};
-
 class AlertDialog {
 public:
-    /// `window`: show message boxes; otherwise answer with `autoAnswer` (none: wait for answer()).
-    AlertDialog(bool window, std::optional<AlertAnswer> autoAnswer);
+    /// `window`: show alerts to the player, first as the system's message box when `systemBox`;
+    /// otherwise answer with `autoAnswer` (none: wait for answer()).
+    AlertDialog(bool window, bool systemBox, std::optional<AlertAnswer> autoAnswer);
+    /// Takes down the panel it shows.
+    ~AlertDialog();
+    AlertDialog(const AlertDialog&) = delete;
+    AlertDialog& operator=(const AlertDialog&) = delete;
 
-    /// Shows an alert. It is answered on the main loop, never inside this call.
+    /// Shows an alert of the game. It is answered on the main loop, never inside this call.
     void show(const Alert& alert);
+    /// Shows a notice of the desktop's own, in a window; headless it is logged.
+    void notify(const Alert& notice);
 
     /// Changes the headless answer (none: alerts wait for answer()).
     void setAutoAnswer(std::optional<AlertAnswer> answer) { autoAnswer_ = answer; }
     std::optional<AlertAnswer> getAutoAnswer() const { return autoAnswer_; }
-    /// The alerts waiting for an answer, oldest first.
-    const std::deque<Alert>& getPendingAlerts() const { return pending_; }
-    /// Every alert shown so far.
+    /// The alerts and notices waiting for an answer, oldest (the one shown) first.
+    std::vector<Alert> getPendingAlerts() const;
+    /// Every alert of the game shown so far.
     const std::vector<Alert>& getShownAlerts() const { return shown_; }
+    /// Every notice shown so far.
+    const std::vector<Alert>& getShownNotices() const { return notices_; }
+    /// The alert drawn in the window now; null when none is.
+    AlertPanel* getPanel() const { return panel_.get(); }
     /// Answers the oldest waiting alert with `answer` now; false when none waits.
     bool answer(AlertAnswer answer);
 
@@ -48,14 +58,28 @@ public:
     static AlertAnswer pressableAnswer(const Alert& alert, AlertAnswer wanted);
 
 private:
-    void report(AlertAnswer answer);
-    // Shows the message box and returns the pressed button; none when SDL cannot show one.
+    struct Entry {
+        Alert alert;
+        bool fromGame;
+    };
+
+    void enqueue(const Alert& alert, bool fromGame);
+    // Shows the oldest waiting alert, unless one shows already.
+    void present();
+    // Ends the oldest waiting alert with the button pressed on it.
+    void finish(AlertAnswer answer);
+    void takeDownPanel();
+    // Shows the message box and returns the pressed button; none when the system cannot show one.
     std::optional<AlertAnswer> runMessageBox(const Alert& alert);
 
     bool window_;
+    bool systemBox_;
     std::optional<AlertAnswer> autoAnswer_;
-    std::deque<Alert> pending_;
+    std::deque<Entry> pending_;
     std::vector<Alert> shown_;
+    std::vector<Alert> notices_;
+    bool presenting_ = false;
+    eng::RefPtr<AlertPanel> panel_;
     MainLoopQueue queue_;
 };
 

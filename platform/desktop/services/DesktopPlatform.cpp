@@ -56,7 +56,9 @@ constexpr Triple TRIPLES[] = {
 }  // namespace
 
 DesktopPlatform::DesktopPlatform(const PlatformOptions& options)
-    : gameService_(options.window), alerts_(options.window, options.alertAnswer) {}
+    : alerts_(options.window, options.systemMessageBox, options.alertAnswer),
+      gameService_(alerts_),
+      links_(alerts_) {}
 
 DesktopPlatform::~DesktopPlatform() {
     uninstall();
@@ -116,11 +118,13 @@ void DesktopPlatform::install() {
     reg(SYSTEM_CLASS, "getAppDocumentPath", STRING,
         [this](const JniArgs&) { return JniValue(device_.getAppDocumentPath()); });
     gameService_.start();
+    links_.start();
 }
 
 void DesktopPlatform::uninstall() {
     if (!installed_) return;
     installed_ = false;
+    links_.stop();
     for (const Triple& t : TRIPLES) eng::JniHelper::unregisterStaticMethod(t.cls, t.method, t.signature);
 }
 

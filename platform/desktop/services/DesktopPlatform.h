@@ -10,14 +10,19 @@
 #include "platform/desktop/services/AlertAnswer.h"
 #include "platform/desktop/services/AlertDialog.h"
 #include "platform/desktop/services/DeviceServices.h"
+#include "platform/desktop/services/LinkNotices.h"
 #include "platform/desktop/services/LocalLeaderboard.h"
 #include "platform/desktop/services/RewardedVideo.h"
 
 namespace desktop {
 
 struct PlatformOptions {
-    /// A window exists: alerts and the leaderboards show message boxes.
+    /// The player sees the game: alerts, the leaderboards and links that fail are shown and wait for the
+    /// player (never answered for them).
     bool window = false;
+    /// With a window, alerts show as the system's message box when it can show one, otherwise drawn in
+    /// the window (tests turn the system box off: it would wait for a person outside the test).
+    bool systemMessageBox = true;
     /// The button headless alerts are answered with; none leaves them for answer() (tests).
     std::optional<AlertAnswer> alertAnswer = AlertAnswer::Positive;
 };
@@ -44,12 +49,14 @@ public:
     LocalLeaderboard& getGameService() { return gameService_; }
     AlertDialog& getAlerts() { return alerts_; }
     DeviceServices& getDevice() { return device_; }
+    LinkNotices& getLinks() { return links_; }
 
 private:
     bool installed_ = false;
     RewardedVideo ads_;
+    AlertDialog alerts_;  // before the services that show their notices through it
     LocalLeaderboard gameService_;
-    AlertDialog alerts_;
+    LinkNotices links_;
     DeviceServices device_;
 };
 

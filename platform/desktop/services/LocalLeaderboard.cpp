@@ -1,8 +1,8 @@
 #include "platform/desktop/services/LocalLeaderboard.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/io/UserDefault.h"
@@ -18,9 +18,51 @@ eng::UserDefault* store() {
     return eng::UserDefault::getInstance();
 }
 
+std::function<std::time_t()>& clock() {
+    static auto* source = new std::function<std::time_t()>();
+    return *source;
+}
+
+std::string today() {
+    const std::time_t now = clock() ? clock()() : std::time(nullptr);
+    std::tm local{};
+    char text[16] = "";
+    if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+std::optional<int32_t> parseScore(const std::string& text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// The stored lines "<score> <date>"; a damaged line is skipped.
+std::vector<LocalLeaderboard::Entry> readEntries(const std::string& leaderboard) {
+    std::vector<LocalLeaderboard::Entry> entries;
+    const std::string text = store()->getStringForKey(LocalLeaderboard::SCORES_KEY_PREFIX + leaderboard);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t space = line.find(' ');
+        if (std::optional<int32_t> score = parseScore(line.substr(0, space)))
+            entries.push_back({*score, space == std::string::npos ? "" : line.substr(space + 1)});
+        start = end + 1;
+    }
+    return entries;
+}
+
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(bool window) : window_(window) {}
+LocalLeaderboard::LocalLeaderboard(AlertDialog& alerts) : alerts_(alerts) {}
+
+void LocalLeaderboard::setClock(std::function<std::time_t()> source) {
+    clock() = std::move(source);
+}
 
 void LocalLeaderboard::start() {
     queue_.later(CONNECT_DELAY, [this] {
@@ -33,15 +75,41 @@ void LocalLeaderboard::start() {
 std::optional<int32_t> LocalLeaderboard::getBestScore(const std::string& leaderboard) {
     const std::string text = store()->getStringForKey(SCORE_KEY_PREFIX + leaderboard);
     if (text.empty()) return std::nullopt;
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
+    const std::optional<int32_t> value = parseScore(text);
+    if (!value) {
         eng::platformLog(eng::LogLevel::Warn, TAG, "game service: the stored score of %s is damaged; ignored",
                          leaderboard.c_str());
-        return std::nullopt;
     }
     return value;
+}
+
+std::vector<LocalLeaderboard::Entry> LocalLeaderboard::getBestScores(const std::string& leaderboard) {
+    std::vector<Entry> entries = readEntries(leaderboard);
+    // A store of an older build kept the best score alone.
+    const std::optional<int32_t> best = getBestScore(leaderboard);
+    const bool listed = std::any_of(entries.begin(), entries.end(),
+                                    [&best](const Entry& e) { return best && e.score == *best; });
+    if (best && !listed) entries.push_back({*best, ""});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    if (entries.size() > KEPT_SCORES) entries.resize(KEPT_SCORES);
+    return entries;
+}
+
+void LocalLeaderboard::keepScore(int32_t score, const std::string& leaderboard) {
+    std::vector<Entry> entries = getBestScores(leaderboard);
+    for (const Entry& entry : entries)
+        if (entry.score == score) return;  // the day it was first reached stays
+    entries.push_back({score, today()});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    if (entries.size() > KEPT_SCORES) entries.resize(KEPT_SCORES);
+    std::string text;
+    for (const Entry& entry : entries) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(entry.score) + (entry.date.empty() ? "" : " " + entry.date);
+    }
+    store()->setStringForKey(SCORES_KEY_PREFIX + leaderboard, text);
 }
 
 std::vector<std::string> LocalLeaderboard::getLeaderboards() {
@@ -65,6 +133,8 @@ void LocalLeaderboard::saveScore(int32_t score, const std::string& leaderboard) 
     }
     const std::optional<int32_t> best = getBestScore(leaderboard);
     if (best && *best >= score) {
+        keepScore(score, leaderboard);
+        store()->flush();
         eng::platformLog(eng::LogLevel::Info, TAG, "game service: %d on %s (best stays %d)", score,
                          leaderboard.c_str(), *best);
         return;
@@ -77,6 +147,7 @@ void LocalLeaderboard::saveScore(int32_t score, const std::string& leaderboard) 
         if (!index.empty()) index += INDEX_SEPARATOR;
         store()->setStringForKey(INDEX_KEY, index + leaderboard);
     }
+    keepScore(score, leaderboard);
     store()->setStringForKey(SCORE_KEY_PREFIX + leaderboard, std::to_string(score));
     store()->flush();
     eng::platformLog(eng::LogLevel::Info, TAG, "game service: new best %d on %s", score, leaderboard.c_str());
@@ -94,23 +165,23 @@ void LocalLeaderboard::loadScore(const std::string& leaderboard) {
 std::string LocalLeaderboard::describe() {
     std::string text;
     for (const std::string& board : getLeaderboards()) {
-        const std::optional<int32_t> best = getBestScore(board);
-        if (!best) continue;
-        text += board + ": " + std::to_string(*best) + "\n";
+        const std::vector<Entry> entries = getBestScores(board);
+        if (entries.empty()) continue;
+        if (!text.empty()) text += "\n";
+        text += board + ": " + std::to_string(entries.front().score) + "\n";
+        for (size_t i = 0; i < entries.size(); ++i) {
+            text += std::to_string(i + 1) + ".  " + std::to_string(entries[i].score) + "   " +
+                    (entries[i].date.empty() ? "(no date kept)" : entries[i].date) + "\n";
+        }
     }
     return text.empty() ? "No scores yet.\n" : text;
 }
 
 void LocalLeaderboard::showLeaderboard() {
-    const std::string text = describe();
+    std::string text = describe();
     eng::platformLog(eng::LogLevel::Info, TAG, "game service: leaderboards\n%s", text.c_str());
-    if (!window_) return;
-    queue_.later(0, [text] {
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Leaderboards", text.c_str(), nullptr) !=
-            0) {
-            eng::platformLog(eng::LogLevel::Warn, TAG, "no message box (%s)", SDL_GetError());
-        }
-    });
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    alerts_.notify({TITLE, text, "", CLOSE, ""});
 }
 
 }  // namespace desktop

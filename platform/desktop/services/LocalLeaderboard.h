@@ -1,16 +1,21 @@
 #pragma once
 // The game service on the desktop: a local leaderboard kept in the key-value store. It reports the
-// connection shortly after it starts, keeps the best score saved to each leaderboard, answers loads
-// through the score entry point and shows the leaderboards in a message box (in a window) or the log.
+// connection shortly after it starts, keeps the best score saved to each leaderboard and its best scores
+// with the day each was saved, answers loads through the score entry point and shows the leaderboards to
+// the player as a notice of the alert dialog (headless: in the log).
 //
-// Its keys ("desktop.leaderboard:<id>" for a score, "desktop.leaderboardIndex" for the list of
+// Its keys ("desktop.leaderboard:<id>" for the best score, "desktop.leaderboardScores:<id>" for the best
+// scores with their dates, one "<score> <YYYY-MM-DD>" a line, "desktop.leaderboardIndex" for the list of
 // leaderboards) start with "desktop.", so they never meet the game's own keys ("ssd*", "_inVer",
 // "_raVer").
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/services/AlertDialog.h"
 #include "platform/desktop/services/MainLoopQueue.h"
 
 namespace desktop {
@@ -22,10 +27,22 @@ public:
     /// How long a load takes to answer.
     static constexpr float LOAD_DELAY = 0.2f;
     static constexpr const char* SCORE_KEY_PREFIX = "desktop.leaderboard:";
+    static constexpr const char* SCORES_KEY_PREFIX = "desktop.leaderboardScores:";
     static constexpr const char* INDEX_KEY = "desktop.leaderboardIndex";
+    /// How many best scores a leaderboard keeps.
+    static constexpr size_t KEPT_SCORES = 10;
+    static constexpr const char* TITLE = "Leaderboard";
+    static constexpr const char* CLOSE = "Close";
 
-    /// `window`: the leaderboards are shown in a message box; otherwise only logged.
-    explicit LocalLeaderboard(bool window);
+    /// One of the best scores and the day it was saved ("" when a store of an older build kept none).
+    struct Entry {
+        int32_t score = 0;
+        std::string date;
+        bool operator==(const Entry& other) const { return score == other.score && date == other.date; }
+    };
+
+    /// Shows the leaderboards through `alerts`.
+    explicit LocalLeaderboard(AlertDialog& alerts);
 
     /// Starts connecting: the connect report goes out CONNECT_DELAY seconds later.
     void start();
@@ -34,18 +51,24 @@ public:
     void saveScore(int32_t score, const std::string& leaderboard);
     /// Answers with the best score of `leaderboard` (0 when none) LOAD_DELAY seconds later.
     void loadScore(const std::string& leaderboard);
-    /// Shows every leaderboard with its best score.
+    /// Shows every leaderboard with its best scores and their dates.
     void showLeaderboard();
 
     /// The stored best score of `leaderboard`; none when nothing (or a damaged value) is stored.
     static std::optional<int32_t> getBestScore(const std::string& leaderboard);
     /// The leaderboards that hold a score, in the order they got their first one.
     static std::vector<std::string> getLeaderboards();
+    /// The best scores of `leaderboard`, best first; distinct scores, each with the day it was first saved.
+    static std::vector<Entry> getBestScores(const std::string& leaderboard);
     /// The text shown by showLeaderboard.
     static std::string describe();
+    /// Where the dates come from (none: the system clock); the day is the local one.
+    static void setClock(std::function<std::time_t()> clock);
 
 private:
-    bool window_;
+    static void keepScore(int32_t score, const std::string& leaderboard);
+
+    AlertDialog& alerts_;
     bool connected_ = false;
     MainLoopQueue queue_;
 };
