@@ -15,10 +15,10 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "SAXParser";
-// The first read of a file; every later read is as long as all before it together. The parser scans a
-// token that is still open from its start again at every read, so with reads of one fixed size a token
-// longer than many reads (one long attribute, say) took time quadratic in its length; doubling bounds the
-// rescanning by the length of the file.
+// The first read of a file; every later read is twice the one before. The parser scans a token that is
+// still open from its start again at every read, so with reads of one fixed size a token longer than many
+// reads (one long attribute, say) took time quadratic in its length; with doubling reads all the scanning
+// adds up to a few times the length of the file.
 constexpr size_t kFirstChunk = 64 * 1024;
 // The most the parser takes in one call (its lengths are ints).
 constexpr size_t kLargestPiece = static_cast<size_t>(INT_MAX);

@@ -108,12 +108,12 @@ bool Image::loadFile(const std::string& fullPath) {
         log("Image: cannot read \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return false;
     }
-    bool ok = fitsLargestTexture(decoded->w, decoded->h, "\"" + fullPath + "\"") &&
-              copySurface(decoded, width_, height_, pixels_);
+    const bool fits = fitsLargestTexture(decoded->w, decoded->h, "\"" + fullPath + "\"");
+    const bool ok = fits && copySurface(decoded, width_, height_, pixels_);
     SDL_FreeSurface(decoded);
     if (!ok) {
         *this = Image();
-        log("Image: cannot convert \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        if (fits) log("Image: cannot convert \"%s\": %s", fullPath.c_str(), SDL_GetError());
     }
     return ok;
 }
