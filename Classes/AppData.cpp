@@ -1,6 +1,8 @@
 #include "AppData.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "BodyDataXMLParser.h"
 #include "MapDataXMLParser.h"
@@ -22,6 +24,16 @@ constexpr const char* KEY_RATE_VERSION = "_raVer";
 
 constexpr const char* DATA_ERROR_TITLE = "Game data error!";
 constexpr const char* DATA_ERROR_MESSAGE = "All the records are reset because of some problems on game data!";
+constexpr const char* DAMAGED_SUFFIX = ".damaged-";
+
+constexpr const char* SAVE_FAILED_TITLE = "Progress not saved";
+constexpr const char* SAVE_FAILED_FORMAT =
+    "The game could not save your progress in \"%s\": %s. It tries again at every save.";
+constexpr const char* SAVE_IN_MEMORY_FORMAT =
+    "The game cannot save your progress in \"%s\": %s. This run keeps it only until the game ends.";
+constexpr const char* STORE_HELD_TITLE = "Progress will not be saved";
+constexpr const char* STORE_HELD_FORMAT =
+    "The saved progress in \"%s\" is in use: %s. You can play here, but this run saves nothing.";
 
 constexpr float LIFE_TICK_INTERVAL = 1.0f;
 
@@ -35,6 +47,19 @@ std::string themeKey(int number) {
 
 eng::UserDefault* store() {
     return eng::UserDefault::getInstance();
+}
+
+std::string format(const char* pattern, const std::string& file, const std::string& problem) {
+    std::vector<char> text(std::char_traits<char>::length(pattern) + file.size() + problem.size() + 1);
+    std::snprintf(text.data(), text.size(), pattern, file.c_str(), problem.c_str());
+    return text.data();
+}
+
+// The keys of every record a data-error reset deletes.
+std::vector<std::string> recordKeys() {
+    std::vector<std::string> keys = {KEY_SETTING};
+    for (int number = 1; number <= AppData::MAX_THEME_COUNT; ++number) keys.push_back(themeKey(number));
+    return keys;
 }
 
 }  // namespace
@@ -92,16 +117,32 @@ bool AppData::isSaveHeldBack(const char* what) const {
 }
 
 void AppData::loadSettingData() {
-    if (!settingData) setSettingData(SettingData::create());
     const std::string code = store()->getStringForKey(KEY_SETTING);
-    if (store()->isInMemory() && !isStoreReported) {
+    reportStoreAtStart();
+    applySettingRecord(code);
+}
+
+void AppData::reportStoreAtStart() {
+    if (isStoreReported) return;
+    isStoreReported = true;
+    eng::UserDefault* kv = store();
+    if (kv->isInMemory()) {
         // The store's file could not be opened: it is left as it is, and this run keeps its records in
-        // memory only.
-        isStoreReported = true;
+        // memory only; the first save tells the player.
         eng::log(
-            "AppData: the key-value store could not be opened; this run starts from the defaults and "
-            "keeps its changes in memory");
+            "AppData: the key-value store \"%s\" could not be opened (%s); this run starts from the defaults "
+            "and keeps its changes in memory",
+            kv->getFilePath().c_str(), kv->getProblem().c_str());
+    } else if (kv->getAccess() == eng::UserDefault::Access::HeldElsewhere) {
+        // Another copy of the game has the records: this one reads them but must not overwrite that
+        // copy's progress, so it plays without saving, and says so now.
+        eng::log("AppData: the records are in use elsewhere; this run saves nothing");
+        tellSaveProblem(format(STORE_HELD_FORMAT, kv->getFilePath(), kv->getProblem()), STORE_HELD_TITLE);
     }
+}
+
+void AppData::applySettingRecord(const std::string& code) {
+    if (!settingData) setSettingData(SettingData::create());
     if (!code.empty()) settingData->setEncodeData(code);
     if (settingData->getIsDataError()) {
         isDataError = true;
@@ -117,15 +158,37 @@ void AppData::loadSettingData() {
             },
             LIFE_TICK_INTERVAL);
     }
+    // The life of a level left running has just been charged: saved at once, so that the next start goes
+    // on with the same countdown instead of charging it again.
+    if (settingData->getIsGameLeftRunning()) saveSettingData();
 }
 
 void AppData::saveSettingData() {
     if (!settingData || isSaveHeldBack("the settings record")) return;
     eng::UserDefault* kv = store();
-    kv->setStringForKey(KEY_SETTING, settingData->getEncodeData());
-    kv->setStringForKey(KEY_INSTALL_VERSION, settingData->getInstallVersion());
-    kv->setStringForKey(KEY_RATE_VERSION, settingData->getRateVersion());
+    bool saved = kv->setStringForKey(KEY_SETTING, settingData->getEncodeData());
+    saved = kv->setStringForKey(KEY_INSTALL_VERSION, settingData->getInstallVersion()) && saved;
+    saved = kv->setStringForKey(KEY_RATE_VERSION, settingData->getRateVersion()) && saved;
     kv->flush();
+    checkSaved(saved, "the settings record");
+}
+
+void AppData::checkSaved(bool saved, const char* what) {
+    eng::UserDefault* kv = store();
+    if (saved && !kv->isInMemory()) return;
+    if (kv->getAccess() == eng::UserDefault::Access::HeldElsewhere) return;  // said at the start
+    eng::log("AppData: %s is not saved in \"%s\": %s", what, kv->getFilePath().c_str(),
+             kv->getProblem().c_str());
+    const char* pattern = kv->isInMemory() ? SAVE_IN_MEMORY_FORMAT : SAVE_FAILED_FORMAT;
+    tellSaveProblem(format(pattern, kv->getFilePath(), kv->getProblem()), SAVE_FAILED_TITLE);
+}
+
+void AppData::tellSaveProblem(const std::string& message, const char* title) {
+    if (isSaveProblemTold) return;
+    // An alert that waits for its answer keeps its callback: this one comes with the next failed save.
+    if (MZSystemUtils::_showAlertCallback) return;
+    isSaveProblemTold = true;
+    MZSystemUtils::showAlert(title, message);
 }
 
 void AppData::resetSettingData() {
@@ -134,13 +197,18 @@ void AppData::resetSettingData() {
     kv->deleteValueForKey(KEY_INSTALL_VERSION);
     kv->deleteValueForKey(KEY_RATE_VERSION);
     setSettingData(nullptr);
-    loadSettingData();
+    // The record was just deleted: the fresh one is not read back, so that a store that refused the
+    // deletion cannot hand the damaged record over again.
+    applySettingRecord("");
 }
 
 void AppData::loadAllThemeData() {
+    applyThemeRecord(store()->getStringForKey(themeKey(1)));
+}
+
+void AppData::applyThemeRecord(const std::string& code) {
     while (themeDataVec.size() < 1) themeDataVec.pushBack(ThemeData::create());
     ThemeData* theme = themeDataVec.at(0);
-    const std::string code = store()->getStringForKey(themeKey(1));
     if (!code.empty()) {
         theme->setEncodeData(code);
         if (theme->getIsDataError()) {
@@ -157,9 +225,10 @@ void AppData::loadAllThemeData() {
 void AppData::saveThemeData(int number) {
     if (number < 1 || static_cast<std::size_t>(number) > themeDataVec.size()) return;
     if (isSaveHeldBack("a theme record")) return;
-    store()->setStringForKey(themeKey(number),
-                             themeDataVec.at(static_cast<std::size_t>(number - 1))->getEncodeData());
+    const bool saved = store()->setStringForKey(
+        themeKey(number), themeDataVec.at(static_cast<std::size_t>(number - 1))->getEncodeData());
     store()->flush();
+    checkSaved(saved, "a theme record");
 }
 
 void AppData::saveAllThemeData() {
@@ -174,7 +243,33 @@ void AppData::saveCurrentThemeData() {
 void AppData::resetAllThemeData() {
     themeDataVec.clear();
     for (int number = 1; number <= MAX_THEME_COUNT; ++number) store()->deleteValueForKey(themeKey(number));
-    loadAllThemeData();
+    applyThemeRecord("");  // not read back, as with the settings
+}
+
+void AppData::keepDamagedRecordsAside() {
+    eng::UserDefault* kv = store();
+    const std::vector<std::string> keys = recordKeys();
+    // One number for the whole set, the first that none of the records has used yet, so that the copies
+    // of one reset belong together and an earlier reset's copies are never overwritten.
+    int number = 1;
+    auto used = [&](int n) {
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
+            return !kv->getStringForKey(key + DAMAGED_SUFFIX + std::to_string(n)).empty();
+        });
+    };
+    while (used(number)) ++number;
+    for (const std::string& key : keys) {
+        const std::string code = kv->getStringForKey(key);
+        if (code.empty()) continue;
+        const std::string copy = key + DAMAGED_SUFFIX + std::to_string(number);
+        if (kv->setStringForKey(copy, code)) {
+            eng::log("AppData: the record \"%s\" is reset; its code was kept as \"%s\"", key.c_str(),
+                     copy.c_str());
+        } else {
+            eng::log("AppData: the record \"%s\" could not be kept as \"%s\"", key.c_str(), copy.c_str());
+        }
+    }
+    kv->flush();
 }
 
 ThemeData* AppData::getCurrentThemeData() const {
@@ -191,7 +286,8 @@ void AppData::updateAndSaveCurrentThemeData() {
         if (onFrontier) {
             theme->setEnableLevel(theme->getEnableLevel() + 1);
             theme->setIsRewardLevelBonus(false);
-            theme->setLastScore(currentLevel * 1000 - theme->getRetryCount());
+            // More retries than points would give a negative score, which the record's check rejects.
+            theme->setLastScore(std::max(0, currentLevel * 1000 - theme->getRetryCount()));
             updateAllGameService();
         }
     } else {
@@ -213,6 +309,7 @@ void AppData::showDataErrorAlert() {
         AppData* appData = s_instance;
         if (!appData) return;
         appData->isWaitingDataErrorAnswer = false;
+        appData->keepDamagedRecordsAside();
         appData->resetSettingData();
         appData->resetAllThemeData();
     });
@@ -244,9 +341,10 @@ void AppData::updateLifeTick() {
     MZSceneDirector* director = MZSceneDirector::getFinalInstance();
     if (director && director->getIsLeave()) return;
     if (!settingData) return;
-    const int32_t delay = settingData->getLifeDelaySecond();
-    if (delay == 0) return;
-    settingData->setLifeDelaySecond(delay - 1);
+    if (settingData->getLifeDelaySecond() == 0) return;
+    // The countdown follows the clock rather than counting ticks: ticks come late by up to a frame each,
+    // and not at all while the loop stalls without going to the background.
+    settingData->resetLifeData();
     if (director && !director->getIsProcessing()) {
         if (MZScene* scene = director->getCurrentScene()) scene->updateLiveSkin();
     }

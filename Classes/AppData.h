@@ -4,8 +4,13 @@
 //
 // The records live in the engine's key-value store as encoded texts: "ssd0" the settings, "ssd<n>" the theme
 // of number n, and the plain version texts "_inVer" and "_raVer". A stored record that fails its checks is
-// not used: the player sees an alert, and once it is closed every record is deleted and rebuilt with the
-// defaults. Until then nothing is written over the damaged record.
+// not used: the player sees an alert, and once it is closed the stored codes are kept aside under
+// "<key>.damaged-<n>", then every record is deleted and rebuilt with the defaults. Until then nothing is
+// written over the damaged record.
+//
+// A save that does not reach the store's file is told to the player once per run, through an alert with the
+// reason; the next save tries again. A store that another copy of the game holds is told at the start: this
+// run then plays without saving.
 //
 // The first use decodes the stored records, so it must come after the encoder's form has been installed;
 // the start sequence's loading of the body definitions is that first use.
@@ -98,7 +103,8 @@ public:
     virtual bool init();
 
     /// Loads the settings record from "ssd0" (a fresh record when there is none); with a valid record,
-    /// hands the mute flags to the audio and starts the life tick once.
+    /// hands the mute flags to the audio and starts the life tick once; a life the decode charged for a
+    /// level left running is saved at once.
     void loadSettingData();
     /// Writes the settings record and the version texts, then flushes the store.
     void saveSettingData();
@@ -121,7 +127,7 @@ public:
     void updateAndSaveCurrentThemeData();
     /// Sends the current theme's last score to the total-score leaderboard.
     void updateAllGameService();
-    /// Shows the data-error alert; closing it resets every record.
+    /// Shows the data-error alert; closing it keeps the stored codes aside and resets every record.
     void showDataErrorAlert();
 
     /// Reads "bodyData.xml" into the body definition table.
@@ -133,7 +139,8 @@ public:
     /// The current level map; null while none is loaded.
     MZMapData* getCurrentMapData() const;
 
-    /// One second of the life tick: counts the next-life countdown down and refreshes the life display.
+    /// One second of the life tick: catches the lives and the next-life countdown up with the clock and
+    /// refreshes the life display.
     void updateLifeTick();
 
 protected:
@@ -160,6 +167,17 @@ private:
     // Whether writing records is held back because a damaged record waits for the player to close the
     // data-error alert (logged).
     bool isSaveHeldBack(const char* what) const;
+    // The settings steps after a read: decode `code` (none: the defaults), then hand the mute flags to the
+    // audio, start the life tick and save a life charged by the decode.
+    void applySettingRecord(const std::string& code);
+    // The theme steps after a read: decode `code` into theme 1, then send the score once.
+    void applyThemeRecord(const std::string& code);
+    // Copies the stored code of every record a reset deletes to a key of its own (logged).
+    void keepDamagedRecordsAside();
+    // Tells the player, once in the run, when the store cannot keep what this run does.
+    void reportStoreAtStart();
+    void checkSaved(bool saved, const char* what);
+    void tellSaveProblem(const std::string& message, const char* title);
 
     bool isDataError = false;
     bool isGameServiceUpdated = false;
@@ -167,5 +185,6 @@ private:
     bool isWaitingDataErrorAnswer = false;
     bool isNotificationSetup = false;
     bool isStoreReported = false;
+    bool isSaveProblemTold = false;
     std::string lifeTickKey;
 };

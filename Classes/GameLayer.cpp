@@ -598,6 +598,10 @@ void GameLayer::leaveScene() {
     pause();
 }
 
+bool GameLayer::isLifeAtStake() const {
+    return mapLayer && mapLayer->getIsGameStarted() && !mapLayer->getIsGameFinished();
+}
+
 void GameLayer::listenerMenu(eng::Ref* sender) {
     auto* node = dynamic_cast<eng::Node*>(sender);
     if (!node) return;
@@ -611,16 +615,8 @@ void GameLayer::listenerMenu(eng::Ref* sender) {
         case LEVEL_TAG: {
             audio->playFX(TOUCH_SOUND);
             if (!mapLayer) return;
-            if (mapLayer->getIsGameFinished() || !mapLayer->getIsGameStarted()) {
-                // Nothing is at stake: a first touch that started no step leaves no running mark behind,
-                // which the next start would otherwise charge a life for.
-                if (settings && settings->getIsPlayingGame() && !mapLayer->getIsGameFinished()) {
-                    settings->setIsPlayingGame(false);
-                    appData->saveSettingData();
-                }
-                leaveScene();
-                if (mapLayer->getIsGameFinished() && won) appData->setIsSldeNextLevel(true);
-                director->changeScene(SceneDirector::LEVEL_SCENE);
+            if (!isLifeAtStake()) {
+                director->leaveGameScene();
             } else if (PopupLifeWarning* warning = PopupLifeWarning::create()) {
                 director->showPopupTween(warning);
             }

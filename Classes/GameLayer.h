@@ -135,6 +135,9 @@ public:
     /// The end of the level, once: lives, the running mark and the theme's progress, then the score panel
     /// and the footer.
     void completeGame() override;
+    /// Whether leaving now costs a life: a step has started and the level has not ended. The level button
+    /// and the back key both ask this, so the same state never warns one way and not the other.
+    bool isLifeAtStake() const;
 
     // Read-only views for tools and tests.
 

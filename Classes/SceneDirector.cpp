@@ -5,6 +5,7 @@
 
 #include "AppData.h"
 #include "GameLayer.h"
+#include "GamePlayGuideLayer.h"
 #include "IntroLayer.h"
 #include "LevelLayer.h"
 #include "MainLayer.h"
@@ -77,6 +78,14 @@ MZLayer* topLayer(SceneDirector* director) {
     return top;
 }
 
+// Whether leaving the game scene now costs a life. Its level layer knows; a game scene without one has
+// only the running mark to go by.
+bool isLifeAtStake(MZLayer* mainLayer) {
+    if (auto* game = dynamic_cast<GameLayer*>(mainLayer)) return game->isLifeAtStake();
+    SettingData* settings = AppData::getInstance()->getSettingData();
+    return settings && settings->getIsPlayingGame();
+}
+
 }  // namespace
 
 SceneDirector* SceneDirector::getInstance() {
@@ -115,7 +124,14 @@ eng::Scene* SceneDirector::getTransitionScene(MZScene* scene) {
 void SceneDirector::changeScene(const std::string& key) {
     // A copy: callers pass the director's own previous key, which the change itself overwrites.
     const std::string target = key;
-    if (target == GAME_SCENE) AppData::getInstance()->loadMapData();
+    if (target == GAME_SCENE) {
+        AppData* data = AppData::getInstance();
+        data->loadMapData();
+        // A tutorial that starts over opens itself again: the way back stays where the player opened it from.
+        MZScene* scene = getCurrentScene();
+        const bool fromTutorial = scene && dynamic_cast<GamePlayGuideLayer*>(scene->getMainLayer());
+        if (data->getIsPlayGuideMode() && !fromTutorial) guideReturnKey = getCurrentSceneKey();
+    }
     MZSceneDirector::changeScene(target);
 }
 
@@ -147,16 +163,29 @@ void SceneDirector::backScene() {
             data->setIsPlayGuideMode(false);
             data->setCurrentLevel(data->getTempLevel());
             if (mainLayer) mainLayer->pause();
-            changeScene(getPrevSceneKey());
-        } else if (data->getSettingData() && data->getSettingData()->getIsPlayingGame()) {
+            changeScene(guideReturnKey.empty() ? getPrevSceneKey() : guideReturnKey);
+        } else if (isLifeAtStake(mainLayer)) {
             if (PopupLifeWarning* warning = PopupLifeWarning::create()) showPopupTween(warning);
             if (mainLayer) mainLayer->setIsEnabledBackScene(true);
         } else {
-            if (data->getIsPlayedGameSuccess()) data->setIsSldeNextLevel(true);
-            if (mainLayer) mainLayer->pause();
-            changeScene(LEVEL_SCENE);
+            leaveGameScene();
         }
     }
+}
+
+void SceneDirector::leaveGameScene() {
+    AppData* data = AppData::getInstance();
+    // A first touch that started no step leaves a running mark behind, which the next start would
+    // otherwise charge a life for.
+    SettingData* settings = data->getSettingData();
+    if (settings && settings->getIsPlayingGame()) {
+        settings->setIsPlayingGame(false);
+        data->saveSettingData();
+    }
+    if (data->getIsPlayedGameSuccess()) data->setIsSldeNextLevel(true);
+    if (MZLayer* mainLayer = getCurrentScene() ? getCurrentScene()->getMainLayer() : nullptr)
+        mainLayer->pause();
+    changeScene(LEVEL_SCENE);
 }
 
 void SceneDirector::showProcessing() {
@@ -215,8 +244,8 @@ bool SceneDirector::getIsStarted() const {
     return s_isStarted;
 }
 
-void SceneDirector::startScene() {
-    // 1. The encoder's live form, decoded under the default form.
+void SceneDirector::installEncoderForm() {
+    // The live form's parts are codes under the default form, which is in place until this runs.
     MZEncoder* encoder = MZEncoder::getInstance();
     MZEncodeForm* form = MZEncodeForm::create();
     std::vector<int32_t>& indexKeys = form->getIndexKeyVec();
@@ -225,6 +254,11 @@ void SceneDirector::startScene() {
     indexKeys.push_back(encoder->getIntegerFromCode(FORM_TRUE_CODE, FORM_CODE_KEY));
     form->setPromiseKey(encoder->getStringFromCode(FORM_PROMISE_CODE, FORM_CODE_KEY));
     encoder->setForm(form);
+}
+
+void SceneDirector::startScene() {
+    // 1. The encoder's live form.
+    installEncoderForm();
     s_isStarted = true;
 
     // 2. The application data's first use: the stored records, then the definitions.

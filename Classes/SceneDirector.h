@@ -47,11 +47,16 @@ public:
     /// No fade into the intro; every other scene fades for 0.4 s through (87, 213, 201).
     eng::Scene* getTransitionScene(MZScene* scene) override;
     /// Reads the current level's map first when `key` is "GameScene", then changes the scene. A key
-    /// without a builder changes nothing (logged by the framework director).
+    /// without a builder changes nothing (logged by the framework director). Opening the tutorial from
+    /// another scene remembers that scene as the tutorial's way back.
     void changeScene(const std::string& key) override;
     /// The back key: closes the top popup, or acts by the current scene (the main menu ends the program).
     /// Ignored while processing (and for 0.5 s after) and while in the background.
     void backScene() override;
+    /// Leaves the game scene for the level selection when no life is at stake (the level button and the
+    /// back key): no life is taken, no running mark stays behind, and after a won level the selection
+    /// slides on.
+    void leaveGameScene();
     /// Shows the busy overlay as a popup and pauses the music; nothing when already processing.
     void showProcessing() override;
     /// Removes the busy overlay at once; 0.5 s later clears the processing flag and resumes the music.
@@ -68,9 +73,16 @@ public:
     /// and bomb debris, ads setup, asset group "common", music 0.5 s later, game service connect, and the
     /// main menu.
     void startScene();
+    /// Installs the encoder's live form, the one every stored record is encoded with, in place of the
+    /// default form (the start sequence's first step).
+    static void installEncoderForm();
     /// Whether the start sequence has installed the encoder's form (the application data may be used).
     bool getIsStarted() const;
 
 protected:
     SceneDirector() = default;
+
+private:
+    // The scene the tutorial was opened from, which its back key returns to on every pass.
+    std::string guideReturnKey;
 };

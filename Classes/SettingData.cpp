@@ -163,6 +163,7 @@ void SettingData::setEncodeData(const std::string& code) {
     MZEncoder* encoder = MZEncoder::getInstance();
     const std::vector<int32_t> values = record::decode(code, RECORD_KEY, RECORD_SIZE);
     isDataError = false;
+    isGameLeftRunning = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int32_t value = values[i];
         const bool isFlag = encoder->isContainFromFormInteger(value);
@@ -224,6 +225,7 @@ void SettingData::setEncodeData(const std::string& code) {
         // The program ended during a level: that level's life is lost now.
         loseLife();
         isPlayingGame = false;
+        isGameLeftRunning = true;
     }
     resetLifeData();
 }

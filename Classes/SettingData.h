@@ -8,7 +8,7 @@
 // The record is a list of sixteen integers encoded under the settings record key (stored by the application
 // data under "ssd0"); it holds neither the versions (kept under keys of their own) nor the countdown, which
 // is recomputed from the lives and lifeLostSecond after every decode. Nothing here saves: whoever changes the
-// record asks the application data to save it.
+// record asks the application data to save it (also after a decode that charged a life).
 #include <cstdint>
 #include <string>
 
@@ -75,16 +75,18 @@ public:
     virtual int32_t getLifeDelaySecond() const { return lifeDelaySecond; }
     /// Whether the last decode found a bad value.
     virtual bool getIsDataError() const { return isDataError; }
+    /// Whether the last decode charged the life of a level left running (the record then needs saving).
+    bool getIsGameLeftRunning() const { return isGameLeftRunning; }
     /// Reads the versions (writing the install version on the first run) and sets the defaults; always
     /// succeeds.
     virtual bool init();
 
-    /// Sets the countdown; reaching 0 below full lives adds a life and starts the next countdown. The
-    /// countdown's only writer; the life tick calls it once a second.
+    /// Sets the countdown; reaching 0 below full lives adds a life and starts the next countdown.
     void setLifeDelaySecond(int32_t seconds);
     /// One life less; losing the first of full lives starts the countdown.
     void loseLife();
-    /// Catches the lives up with the clock: every whole countdown since lifeLostSecond gives a life.
+    /// Catches the lives up with the clock: every whole countdown since lifeLostSecond gives a life. The
+    /// life tick runs it once a second, so that the countdown follows the clock.
     void resetLifeData();
     /// Adds `count` lives up to the maximum and plays the charge sound.
     void applyChargeLife(int32_t count);
@@ -135,4 +137,5 @@ private:
     void startCountdown();
 
     int32_t lifeChargeSecond = 0;
+    bool isGameLeftRunning = false;
 };

@@ -240,19 +240,24 @@ void SettingLayer::applyLoadedScore(int32_t score, const std::string& serviceNam
         MZSystemUtils::showAlert(format("Cannot connect to %s", serviceName), "");
         return;
     }
-    // Zero, other negative answers and scores the game cannot have sent (above every level won without a
-    // retry, which would give an enabled level beyond the last bubble) change nothing.
-    if (score < 1 || score > MAX_RESTORE_SCORE) return;
+    // Zero and other negative answers change nothing.
+    if (score < 1) return;
+    // The leaderboard holds levels won * 1000 - retries; for fewer than 1000 retries this inverts it. A
+    // progress the theme record would reject (a score the game cannot have sent, above every level won
+    // without a retry) changes nothing: the game never writes what its own checks read as damaged.
+    const int32_t won = static_cast<int32_t>(std::ceil(static_cast<double>(score) / 1000.0));
+    const int32_t enableLevel = won + 1;
+    if (!ThemeData::isValidEnableLevel(enableLevel)) return;
+    const int32_t retries = won * 1000 - score;
+    if (!ThemeData::isValidCount(retries) || !ThemeData::isValidCount(score)) return;
     MZAudio::getInstance()->playFX(RESTORE_SOUND);
 
-    // The leaderboard holds levels won * 1000 - retries; for fewer than 1000 retries this inverts it.
     AppData* data = AppData::getInstance();
     ThemeData* theme = data->getCurrentThemeData();
     if (!theme || theme->getLastScore() >= score) return;
-    const int32_t won = static_cast<int32_t>(std::ceil(static_cast<double>(score) / 1000.0));
-    theme->setEnableLevel(won + 1);
-    theme->setRetryCount(won * 1000 - score);
+    theme->setEnableLevel(enableLevel);
+    theme->setRetryCount(retries);
     theme->setLastScore(score);
-    data->setCurrentLevel(won + 1);
+    data->setCurrentLevel(enableLevel);
     data->saveAllThemeData();
 }

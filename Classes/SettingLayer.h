@@ -35,8 +35,6 @@ public:
     /// The game's social page: the app link, and the web link tried when the app link cannot be opened.
     static constexpr const char* SOCIAL_APP_URL = "fb://page/wrimblegame";
     static constexpr const char* SOCIAL_WEB_URL = "https://www.facebook.com/wrimblegame";
-    /// The highest leaderboard score the game can send: every level won without a retry.
-    static constexpr int32_t MAX_RESTORE_SCORE = 75000;
     /// How long the grid refuses touches after a press.
     static constexpr float GRID_TOUCH_DELAY = 0.2f;
     /// The busy overlay stays this long after the score has arrived.

@@ -47,19 +47,19 @@ void ThemeData::setEncodeData(const std::string& code) {
                 break;
             case 1:
                 retryCount = value;
-                valid = value >= 0;
+                valid = isValidCount(value);
                 break;
             case 2:
                 dropCount = value;
-                valid = value >= 0;
+                valid = isValidCount(value);
                 break;
             case 4:
                 enableLevel = value;
-                valid = value >= 1 && value <= MAX_ENABLE_LEVEL;
+                valid = isValidEnableLevel(value);
                 break;
             case 6:
                 lastScore = value;
-                valid = value >= 0;
+                valid = isValidCount(value);
                 break;
             case 7:
                 isRewardLevelBonus = encoder->getBooleanFromFormInteger(value);

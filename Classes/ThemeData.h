@@ -22,6 +22,11 @@ public:
     /// A new record with the defaults (autoreleased).
     static ThemeData* create();
 
+    /// The record's checks, also for values made elsewhere (the progress restored from the leaderboard):
+    /// counts and the score are never negative, and the enabled level lies between 1 and 76.
+    static bool isValidCount(int32_t value) { return value >= 0; }
+    static bool isValidEnableLevel(int32_t value) { return value >= 1 && value <= MAX_ENABLE_LEVEL; }
+
     ThemeData() = default;
     ~ThemeData() override;
 

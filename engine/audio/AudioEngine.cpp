@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioDriverChoice.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -238,8 +239,8 @@ private:
     void open() {
         if (opened_) return;
         opened_ = true;
-        if (tryOpen()) return;
-        platformLog(LogLevel::Info, kTag, "no audio device (%s); playing silently", SDL_GetError());
+        if (chooseAudioDriversQuietly() && tryOpen()) return;
+        platformLog(LogLevel::Info, kTag, "no audio device: sound is off");
         closeSubsystem();
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (tryOpen()) return;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,38 @@ namespace {
 
 constexpr const char* kTag = "desktop";
 constexpr const char* kViewName = "wrimble";
+// SDL's video drivers that show nothing: it falls back on them when there is no display.
+constexpr const char* kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
+
+// The video drivers SDL may try for a window, in its own order. Wayland is left out without a runtime
+// folder to find a compositor in: its client library would only print an error.
+std::string visibleVideoDrivers() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool waylandReachable = (runtime && *runtime) || (wayland && wayland[0] == '/');
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (std::find(std::begin(kInvisibleDrivers), std::end(kInvisibleDrivers), name) !=
+            std::end(kInvisibleDrivers))
+            continue;
+        if (name == "wayland" && !waylandReachable) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
+// Starts SDL's video on a driver that shows a window, unless SDL_VIDEODRIVER names one. False when
+// there is no display: the window would stay invisible and the program would never end.
+bool startDisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) {
+        const std::string drivers = visibleVideoDrivers();
+        if (drivers.empty()) return false;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
 
 // The director ends the running scene (exit and cleanup) at the frame boundary, so one more frame runs.
 void endDirector() {
@@ -93,6 +127,11 @@ int runHeadless(const HostOptions& options, eng::Application& app) {
     return status;
 }
 
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 int badCommandLine(const std::string& program, const std::string& error) {
     eng::platformLog(eng::LogLevel::Error, kTag, "%s", error.c_str());
     std::fputs(hostUsage(program).c_str(), stderr);
@@ -111,16 +150,40 @@ int readCommandLine(int argc, char** argv, HostOptions& options) {
         std::fputs(hostUsage(program).c_str(), stdout);
         return 0;
     }
-    struct stat info {};
-    if (!options.resources.empty() &&
-        (::stat(options.resources.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
-        return badCommandLine(program, "--resources: no folder \"" + options.resources + "\"");
-    }
     return -1;
+}
+
+int checkResources(const HostOptions& options, const std::vector<std::string>& folders) {
+    const std::string root =
+        options.resources.empty() ? eng::FileUtils::getInstance()->getResourceRoot() : options.resources;
+    // One line, not the flood of files not found that the game would print on its way.
+    if (!isFolder(root)) {
+        eng::platformLog(eng::LogLevel::Error, kTag, "no game resources: there is no folder \"%s\"",
+                         root.c_str());
+        return 2;
+    }
+    std::string missing;
+    for (const std::string& folder : folders) {
+        if (!isFolder(root + "/" + folder)) missing += (missing.empty() ? "" : ", ") + folder;
+    }
+    if (missing.empty()) return -1;
+    eng::platformLog(eng::LogLevel::Error, kTag,
+                     "no game resources in \"%s\": missing %s (--resources wants a build folder, which holds "
+                     "the generated content)",
+                     root.c_str(), missing.c_str());
+    return 2;
 }
 
 int runHost(const HostOptions& options, eng::Application& app) {
     if (!options.resources.empty()) eng::FileUtils::getInstance()->setResourceRoot(options.resources);
+    if (!options.headless && !startDisplay()) {
+        eng::platformLog(
+            eng::LogLevel::Error, kTag,
+            "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is unset or unreachable); "
+            "to run without one: wrimble --headless --frames N");
+        SDL_Quit();
+        return 1;
+    }
     if (options.headless) {
         // No window and no sound: the audio engine opens on SDL's silent driver.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
                      WRIMBLE_VERSION);
     desktop::HostOptions options;
     if (const int status = desktop::readCommandLine(argc, argv, options); status >= 0) return status;
+    // The generated content the game cannot start without; app_etc, the last search path, holds spares.
+    const std::string skin = ApplicationHost::chooseResource(static_cast<float>(options.width)).folder;
+    if (const int status = desktop::checkResources(options, {skin, "app_sound", "app_xml"}); status >= 0)
+        return status;
 
     desktop::PlatformOptions services;
     services.window = !options.headless;

@@ -2,6 +2,7 @@
 // line's errors, and a window on a private X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,7 +105,6 @@ TEST_F(HostRunTest, BadCommandLinesExitWithTwoAndSayWhy) {
         {{"--size", "big"}, "--size wants WIDTHxHEIGHT"},
         {{"--headless"}, "--headless needs --frames N"},
         {{"--bogus"}, "unknown argument \"--bogus\""},
-        {{"--resources", (scratch() / "no_such_folder").string()}, "no folder"},
         {{"--alert-answer", "maybe"}, "--alert-answer wants positive, negative or other"},
     };
     for (const auto& c : cases) {
@@ -113,6 +113,71 @@ TEST_F(HostRunTest, BadCommandLinesExitWithTwoAndSayWhy) {
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("usage:"), std::string::npos) << result.output;
     }
+}
+
+// The lines of `output` other than the program's start line.
+std::vector<std::string> linesAfterTheStart(const std::string& output) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < output.size()) {
+        const size_t end = std::min(output.find('\n', from), output.size());
+        const std::string line = output.substr(from, end - from);
+        if (!line.empty() && line.rfind("D/main: ", 0) != 0) lines.push_back(line);
+        from = end + 1;
+    }
+    return lines;
+}
+
+// A resource folder without the generated content is refused at once, in one line that names what is
+// missing, before the game would look for its files one by one.
+TEST_F(HostRunTest, AResourceFolderWithoutTheContentExitsWithTwoAndNamesWhatIsMissing) {
+    const fs::path empty = scratch() / "empty_resources";
+    const fs::path partial = scratch() / "partial_resources";
+    fs::create_directories(empty);
+    fs::create_directories(partial / "app_sound");
+    fs::create_directories(partial / "app_xml");
+    const struct {
+        fs::path root;
+        std::vector<std::string> size;
+        std::vector<std::string> named, notNamed;
+    } cases[] = {
+        {empty, {}, {"app_skin/hd", "app_sound", "app_xml"}, {}},
+        {partial, {}, {"app_skin/hd"}, {"app_sound", "app_xml"}},
+        {partial, {"--size", "480x320"}, {"app_skin/half"}, {"app_skin/hd"}},
+        {scratch() / "no_such_folder", {}, {"no folder", "no_such_folder"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "5", "--resources", c.root.string()};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        const RunResult result = run(args);
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        const std::vector<std::string> lines = linesAfterTheStart(result.output);
+        ASSERT_EQ(lines.size(), 1u) << result.output;
+        EXPECT_NE(lines[0].find("no game resources"), std::string::npos) << lines[0];
+        for (const std::string& name : c.named) EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        for (const std::string& name : c.notNamed)
+            EXPECT_EQ(lines[0].find(name), std::string::npos) << lines[0];
+    }
+}
+
+// Without a display SDL would fall back on a driver that shows nothing, and a window run would never
+// end. No X server, no Wayland compositor (an empty runtime folder), no driver asked for.
+TEST_F(HostRunTest, WithoutADisplayAWindowRunExitsWithOneAndSaysHowToRunHeadless) {
+    const fs::path runtime = scratch() / "runtime";
+    fs::create_directories(runtime);
+    const RunResult result = runProgram({kProgram},
+                                        {{"DISPLAY", ""},
+                                         {"WAYLAND_DISPLAY", ""},
+                                         {"SDL_VIDEODRIVER", ""},
+                                         {"SDL_AUDIODRIVER", "dummy"},
+                                         {"XDG_RUNTIME_DIR", runtime.string()}},
+                                        30);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    const std::vector<std::string> lines = linesAfterTheStart(result.output);
+    ASSERT_EQ(lines.size(), 1u) << result.output;
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless --frames N"), std::string::npos) << lines[0];
 }
 
 TEST_F(HostRunTest, HelpPrintsTheUsage) {

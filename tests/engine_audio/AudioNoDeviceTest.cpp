@@ -28,7 +28,7 @@ TEST(AudioNoDeviceTest, SoundsRunSilentlyWithIdsAndStates) {
     {
         wtest::LogCapture logs;
         id = AudioEngine::play2d(tone("tenth.mp3", 0.1));
-        told = logs.contains("playing silently");
+        told = logs.contains("no audio device: sound is off");
     }
     ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
     EXPECT_TRUE(told) << "the missing device is not logged";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -110,29 +113,6 @@ TEST_F(UserDefaultTest, DefaultStoreLivesInTheWritablePath) {
     EXPECT_TRUE(fs::is_regular_file(dir / "data/wrimble/userdefault.sqlite"));
 }
 
-// Runs `body` in a child process and returns what it wrote to its pipe.
-std::string runChild(const std::function<std::string()>& body) {
-    int out[2];
-    if (::pipe(out) != 0) return "pipe failed";
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        std::string result = body();
-        ssize_t ignored = ::write(out[1], result.data(), result.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return result;
-}
-
 TEST_F(UserDefaultTest, FlushedWriteSurvivesTheWriterBeingKilled) {
     const std::string value = "CODE|\xE2\x82\xAC|\xFF|END";
     ASSERT_TRUE(store()->setStringForKey("ssd0", "older record"));
@@ -164,7 +144,7 @@ TEST_F(UserDefaultTest, FlushedWriteSurvivesTheWriterBeingKilled) {
     fs::copy_file(path, dir / "copy.sqlite");
     for (const std::string& file : {path, dir / "copy.sqlite"}) {
         SCOPED_TRACE(file);
-        std::string read = runChild([&] {
+        std::string read = wtest::runInChild([&] {
             UserDefault::resetForTests(file);
             return store()->getStringForKey("ssd3") + "#" + store()->getStringForKey("ssd0");
         });
@@ -308,6 +288,176 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
     EXPECT_FALSE(fs::exists(dir / "missing"));
     EXPECT_EQ(readFile(dir / "plain-file"), "a file, not a folder");
     EXPECT_FALSE(fs::exists(dir / "folder.sqlite.damaged-1"));
+}
+
+std::string yesNo(bool value) {
+    return value ? "yes" : "no";
+}
+
+// A file that may be read but not written, itself or through its folder, is read; every write fails with
+// the reason until the permission is given back, and then goes through.
+TEST_F(UserDefaultTest, AReadOnlyStoreIsReadAndWrittenAgainOnceItMayBe) {
+    struct Case {
+        const char* name;
+        bool folder;  // the folder is read-only rather than the file
+        const char* problem;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only file", false, "the file can only be read", "the file is read-only"},
+        {"a read-only folder", true, "the folder can only be read", "the folder can only be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir / c.name;
+        const std::string file = folder + "/userdefault.sqlite";
+        fs::create_directory(folder);
+        UserDefault::resetForTests(file);
+        ASSERT_TRUE(store()->setStringForKey("ssd0", "progress"));
+        ASSERT_TRUE(store()->flush());
+        UserDefault::resetForTests(file);
+        const std::string locked = c.folder ? folder : file;
+        ASSERT_EQ(::chmod(locked.c_str(), c.folder ? 0555 : 0444), 0);
+
+        const std::string report = wtest::runInChild([&] {
+            if (!wtest::obeyFilePermissions()) return std::string("cannot give up the permission override");
+            wtest::LogCapture childLogs;
+            UserDefault::resetForTests(file);
+            std::string r = "read " + store()->getStringForKey("ssd0");
+            r += "; read-only " + yesNo(store()->getAccess() == UserDefault::Access::ReadOnly);
+            r += "; written " + yesNo(store()->setStringForKey("ssd0", "newer"));
+            r += "; " + store()->getProblem();
+            r += "; logged with the file " +
+                 yesNo(childLogs.contains("cannot write \"" + file + "\": " + c.logged));
+            // Permission given back: the next write opens the file again and goes through.
+            ::chmod(locked.c_str(), c.folder ? 0755 : 0644);
+            r += "; then written " + yesNo(store()->setStringForKey("ssd0", "newer") && store()->flush());
+            r += "; problem left \"" + store()->getProblem() + "\"";
+            UserDefault::resetForTests();
+            return r;
+        });
+        EXPECT_EQ(report, std::string("read progress; read-only yes; written no; ") + c.problem +
+                              "; logged with the file yes; then written yes; problem left \"\"");
+        UserDefault::resetForTests(file);
+        EXPECT_EQ(store()->getStringForKey("ssd0"), "newer");
+    }
+}
+
+// Another copy of the game (the store itself, open in another process) or another program (a connection
+// in another process holding SQLite's exclusive lock) has the file: the store says so at once, reads what it
+// can, and never writes over the holder's records.
+TEST_F(UserDefaultTest, AFileHeldByAnotherProcessIsReadButNeverWritten) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> hold;
+        const char* problem;
+        const char* readWhileHeld;
+        const char* holderRecord;  // what the holder's own write left once it let go
+    };
+    const std::vector<Case> cases = {
+        {"another copy of the game",
+         [](const std::string& file) {
+             UserDefault::resetForTests(file);
+             return store()->setStringForKey("holder", "first copy") && store()->flush();
+         },
+         "another copy of the game is using it", "progress", "first copy"},
+        {"another program",
+         [](const std::string& file) {
+             sqlite3* db = nullptr;
+             return sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db,
+                                 "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                 "INSERT OR REPLACE INTO data VALUES ('holder', 'other program');",
+                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+         },
+         "another program is using it", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / (std::string(c.name) + ".sqlite");
+        UserDefault::resetForTests(path);
+        ASSERT_TRUE(store()->setStringForKey("ssd0", "progress"));
+        ASSERT_TRUE(store()->flush());
+        UserDefault::resetForTests(path);  // nothing of the store is open across the fork
+
+        wtest::FileHolder holder([&] { return c.hold(path); });
+        ASSERT_TRUE(holder.isHolding());
+        logs.lines.clear();
+        EXPECT_EQ(store()->getAccess(), UserDefault::Access::HeldElsewhere);
+        EXPECT_EQ(store()->getStringForKey("ssd0"), c.readWhileHeld);
+        EXPECT_FALSE(store()->setStringForKey("ssd0", "second copy"));
+        EXPECT_FALSE(store()->deleteValueForKey("ssd0"));
+        EXPECT_EQ(store()->getProblem(), c.problem);
+        EXPECT_TRUE(logs.contains("\"" + path + "\" is in use: " + c.problem))
+            << testing::PrintToString(logs.lines);
+        EXPECT_FALSE(store()->isInMemory());
+
+        holder.letGo();
+        UserDefault::resetForTests(path);
+        EXPECT_EQ(store()->getAccess(), UserDefault::Access::Writable) << "free again once the holder ends";
+        EXPECT_EQ(store()->getStringForKey("ssd0"), "progress");
+        EXPECT_EQ(store()->getStringForKey("holder"), c.holderRecord);
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    }
+}
+
+// A lock another program takes while the store is open fails a write at once rather than waiting for it,
+// with the reason, and the next write tries again.
+TEST_F(UserDefaultTest, ALockTakenWhileTheStoreIsOpenFailsTheWriteAtOnceAndTheNextWriteTriesAgain) {
+    wtest::FileHolder otherProgram(
+        [&] {
+            sqlite3* db = nullptr;
+            return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                   sqlite3_exec(db, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO data VALUES ('holder', 'x');",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+        },
+        true);
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "progress"));
+    ASSERT_EQ(store()->getAccess(), UserDefault::Access::Writable);
+    otherProgram.start();
+    ASSERT_TRUE(otherProgram.isHolding());
+    logs.lines.clear();
+
+    EXPECT_FALSE(store()->setStringForKey("ssd0", "while held"));
+    EXPECT_EQ(store()->getProblem(), "another program is using it");
+    EXPECT_TRUE(logs.contains("cannot write \"ssd0\" in \"" + path + "\": database is locked"))
+        << testing::PrintToString(logs.lines);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "progress") << "reading goes on beside the writer";
+
+    otherProgram.letGo();
+    EXPECT_TRUE(store()->setStringForKey("ssd0", "after"));
+    EXPECT_EQ(store()->getProblem(), "");
+    EXPECT_EQ(store()->getStringForKey("holder"), "") << "the other program's write never ended";
+    UserDefault::resetForTests(path);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "after");
+}
+
+TEST_F(UserDefaultTest, AFullDiskFailsTheWriteWithItsReasonAndTheNextWriteTriesAgain) {
+    const std::string disk = dir / "disk";
+    fs::create_directory(disk);
+    const std::string report = wtest::runInChild([&] {
+        if (!wtest::mountSmallDisk(disk, 512 * 1024)) return std::string("no disk");
+        wtest::LogCapture childLogs;
+        const std::string file = disk + "/userdefault.sqlite";
+        UserDefault::resetForTests(file);
+        std::string r = "first written " + yesNo(store()->setStringForKey("ssd0", "kept"));
+        wtest::fillDisk(disk + "/filler");
+        r += "; on a full disk written " + yesNo(store()->setStringForKey("ssd0", std::string(3000, 'n')));
+        r += "; " + store()->getProblem();
+        r += "; logged with the file and the cause " +
+             yesNo(childLogs.contains("\"" + file + "\": database or disk is full"));
+        r += "; still read " + store()->getStringForKey("ssd0");
+        ::unlink((disk + "/filler").c_str());
+        r += "; with room written " + yesNo(store()->setStringForKey("ssd0", "later") && store()->flush());
+        UserDefault::resetForTests(file);
+        r += "; read back " + store()->getStringForKey("ssd0");
+        UserDefault::resetForTests();
+        return r;
+    });
+    if (report == "no disk") GTEST_SKIP() << "this process may not mount a small disk of its own";
+    EXPECT_EQ(report,
+              "first written yes; on a full disk written no; the disk is full; logged with the file and the "
+              "cause yes; still read kept; with room written yes; read back later");
 }
 
 }  // namespace

@@ -373,6 +373,25 @@ TEST_F(MZAlignmentMenuTest, WithATouchDelayASecondTapTooSoonIsIgnoredEntirely) {
     EXPECT_EQ(fired, 2);
 }
 
+// Leaving the stage cancels the menu's scheduler work, the unlock among it: the lock must not outlive it.
+TEST_F(MZAlignmentMenuTest, AMenuTakenOffTheStageWithinItsDelayIsNotLockedForGood) {
+    MZAlignmentMenu* menu = showMenu<MZAlignmentMenu>();
+    menu->setTouchDelay(0.2f);
+    down();
+    up();
+    ASSERT_EQ(fired, 1);
+
+    eng::RefPtr<MZAlignmentMenu> keep(menu);
+    eng::Node* parent = menu->getParent();
+    menu->removeFromParent();
+    harness.step(3);
+    parent->addChild(menu);
+    harness.step(20);  // well past the delay
+    down();
+    up();
+    EXPECT_EQ(fired, 2);
+}
+
 TEST_F(MZAlignmentMenuTest, ADirectDisabledMenuIgnoresEveryTouchAndWrigglesNothing) {
     MZAlignmentWriggleMenu* menu = showMenu<MZAlignmentWriggleMenu>();
     menu->setDirectDisabled(true);

@@ -320,6 +320,49 @@ TEST_F(MZSceneDirectorTest, AHideThatInterruptsAShowSlidesDownFromWhereThePopupI
     EXPECT_EQ(called, 1);
 }
 
+// A popup shown while another slides out goes over it; the one sliding out keeps sliding and fading, and
+// once out it goes alone: the new popup stays on top and the scene stays paused under it.
+TEST_F(MZSceneDirectorTest, APopupShownDuringAnotherOnesSlideOutLetsThatSlideEnd) {
+    for (const bool tweenShow : {false, true}) {
+        change(tweenShow ? "B" : "A");
+        MZLayer* main = mains[tweenShow ? "B" : "A"];
+        MZLayer* leaving = layerWithMenu();
+        director->showPopup(leaving);
+        eng::RefPtr<MZLayer> keepLeaving(leaving);
+        eng::RefPtr<eng::LayerColor> leavingBackground(topBackground());
+        int called = 0;
+        director->hidePopupTween([&] { ++called; });
+        harness.step(12);  // 0.2 s into the slide
+        const float at = leaving->getPosition().y;
+
+        MZLayer* shown = layerWithMenu();
+        eng::RefPtr<MZLayer> keepShown(shown);
+        if (tweenShow) {
+            director->showPopupTween(shown);
+        } else {
+            director->showPopup(shown);
+        }
+        harness.step(6);
+        EXPECT_LT(leaving->getPosition().y, at) << "still sliding (tween show " << tweenShow << ")";
+        EXPECT_EQ(called, 0);
+
+        harness.step(30);  // past the slide's end
+        EXPECT_EQ(called, 1) << tweenShow;
+        EXPECT_EQ(leaving->getParent(), nullptr) << tweenShow;
+        EXPECT_EQ(leavingBackground->getParent(), nullptr) << tweenShow;
+        EXPECT_EQ(shown->getParent(), scene()) << "the new popup stays (tween show " << tweenShow << ")";
+        EXPECT_EQ(childrenAt(scene(), MZSceneDirector::POPUP_Z_ORDER).size(), 2u) << tweenShow;
+        EXPECT_FALSE(shown->isPaused()) << tweenShow;
+        EXPECT_TRUE(menuOn(shown)) << tweenShow;
+        EXPECT_TRUE(main->isPaused()) << "the scene stays paused under the new popup (" << tweenShow << ")";
+
+        director->hidePopup();
+        EXPECT_EQ(shown->getParent(), nullptr) << tweenShow;
+        EXPECT_FALSE(main->isPaused()) << tweenShow;
+        EXPECT_TRUE(menuOn(main)) << tweenShow;
+    }
+}
+
 TEST_F(MZSceneDirectorTest, ATweenHideWithNothingOpenNeverCallsBack) {
     change("A");
     int called = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "mezarinCppLibs/display/MZScene.h"
 #include "mezarinCppLibs/display/MZSceneDirector.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
+#include "support/ChildProcess.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -245,6 +249,29 @@ TEST_F(AppDataTest, TheThemeIsUpdatedAfterEveryLevel) {
     }
 }
 
+TEST_F(AppDataTest, AWinAfterMoreRetriesThanPointsStoresAScoreOfZeroThatReadsBackSound) {
+    AppData* app = AppData::getInstance();
+    ThemeData* theme = app->getCurrentThemeData();
+    theme->setRetryCount(1001);
+    app->setCurrentLevel(1);
+    app->setIsPlayedGameSuccess(true);
+    env.platform.calls.clear();
+    app->updateAndSaveCurrentThemeData();
+    EXPECT_EQ(theme->getLastScore(), 0);
+    EXPECT_EQ(sentScores(), std::vector<std::vector<std::string>>{scoreCall(0)});
+    EXPECT_FALSE(storedTheme()->getIsDataError());
+
+    // The next start reads the record as it was written: no data-error alert, nothing reset.
+    AppData::destroyInstance();
+    eng::UserDefault::resetForTests(env.storePath);
+    env.platform.calls.clear();
+    app = AppData::getInstance();
+    EXPECT_TRUE(env.platform.callsOf("showAlertWithNativeCallback").empty());
+    ASSERT_TRUE(app->getCurrentThemeData());
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 2);
+    EXPECT_EQ(app->getCurrentThemeData()->getRetryCount(), 1001);
+}
+
 TEST_F(AppDataTest, TheLifeTick) {
     struct Case {
         const char* what;
@@ -322,6 +349,51 @@ TEST_F(AppDataTest, TheLifeTickFillsTheLivesOneMinuteEachAndSavesOnceAtTheEnd) {
     EXPECT_EQ(layer->redraws, 180) << "full lives: the tick has nothing to count";
 }
 
+// The life tick reads the clock: whatever the frame rate, and after a stall of the loop that no background
+// notice announced, the lives are those the clock gives.
+TEST_F(AppDataTest, TheLifeTickFollowsTheClockAtAnyFrameRateAndAfterAStall) {
+    struct Case {
+        const char* what;
+        float stallSeconds;  // a first frame this long, when not 0
+        float frameSeconds;
+        int frames;
+        int32_t wantLives, wantDelay;
+    };
+    const std::vector<Case> cases = {
+        {"60 frames a second for 150.5 s", 0, 1 / 60.f, 9030, 4, 30},
+        {"a frame every 35 ms for 150.5 s", 0, 0.035f, 4300, 4, 30},
+        {"a frame every 70 ms for 150.5 s", 0, 0.07f, 2150, 4, 30},
+        {"a frame every 0.5 s for 150.5 s", 0, 0.5f, 301, 4, 30},
+        {"a stall of 600 s, then a second of play", 600, 1 / 60.f, 61, 5, 0},
+        {"a stall of 100 s, then a second of play", 100, 1 / 60.f, 61, 3, 19},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> values = settingValues(NOW);
+        values[3] = 2;
+        storeSettings(values);
+        AppData* app = AppData::getInstance();
+        ASSERT_EQ(app->getSettingData()->getLifeDelaySecond(), 60) << c.what;
+        double elapsed = 0;
+        auto frame = [&](float seconds) {
+            elapsed += seconds;
+            env.setNow(NOW + static_cast<int32_t>(elapsed + 1e-6));
+            harness.step(1, seconds);
+        };
+        if (c.stallSeconds > 0) frame(c.stallSeconds);
+        for (int i = 0; i < c.frames; ++i) frame(c.frameSeconds);
+        SettingData* settings = app->getSettingData();
+        EXPECT_EQ(settings->getLifeCount(), c.wantLives) << c.what;
+        // The clock as the last tick read it: at most the one second since that tick behind.
+        EXPECT_GE(settings->getLifeDelaySecond(), c.wantDelay) << c.what;
+        EXPECT_LE(settings->getLifeDelaySecond(), c.wantDelay + 1) << c.what;
+        if (c.wantLives == 5) {
+            EXPECT_EQ(storedSettings()->getLifeCount(), 5) << c.what << ": full lives are saved";
+        }
+        AppData::destroyInstance();
+        env.setNow(NOW);
+    }
+}
+
 TEST_F(AppDataTest, AGameLeftRunningCostsItsLifeAtTheNextStart) {
     std::vector<int32_t> values = settingValues(0);
     values[3] = 5;
@@ -334,8 +406,30 @@ TEST_F(AppDataTest, AGameLeftRunningCostsItsLifeAtTheNextStart) {
     const std::vector<int32_t> stored = MZEncoder::getInstance()->getIntegerVectorFromCode(
         env.store()->getStringForKey("ssd0"), SettingData::RECORD_KEY);
     ASSERT_EQ(stored.size(), 16u);
-    EXPECT_EQ(record::unweigh(stored[5], 5), flag(true)) << "decoding does not save";
-    EXPECT_EQ(record::unweigh(stored[3], 3), 5);
+    EXPECT_EQ(record::unweigh(stored[5], 5), flag(false)) << "the charged life is saved at once";
+    EXPECT_EQ(record::unweigh(stored[3], 3), 4);
+    EXPECT_EQ(record::unweigh(stored[7], 7), NOW);
+}
+
+TEST_F(AppDataTest, TheLifeOfAGameLeftRunningIsChargedOnceAndItsCountdownGoesOnAtTheNextStart) {
+    std::vector<int32_t> values = settingValues(0);
+    values[3] = 5;
+    values[5] = flag(true);
+    storeSettings(values);
+    AppData* app = AppData::getInstance();
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 4);
+    EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 60);
+
+    // The player quits at once and starts again 3 s later.
+    AppData::destroyInstance();
+    eng::UserDefault::resetForTests(env.storePath);
+    env.setNow(NOW + 3);
+    app = AppData::getInstance();
+    SettingData* settings = app->getSettingData();
+    EXPECT_FALSE(settings->getIsPlayingGame());
+    EXPECT_EQ(settings->getLifeCount(), 4) << "the life is not charged a second time";
+    EXPECT_EQ(settings->getLifeDelaySecond(), 57) << "the countdown goes on";
+    EXPECT_EQ(settings->getLifeLostSecond(), NOW);
 }
 
 TEST_F(AppDataTest, ADamagedSettingsRecordIsResetOnlyAfterTheAlertIsClosed) {
@@ -389,12 +483,44 @@ TEST_F(AppDataTest, ADamagedSettingsRecordIsResetOnlyAfterTheAlertIsClosed) {
 
         // The rebuilt settings run the life tick and save again.
         settings->loseLife();
+        env.setNow(NOW + 1);
         stepSeconds(1);
         EXPECT_EQ(settings->getLifeDelaySecond(), 59);
         app->saveSettingData();
         EXPECT_EQ(storedSettings()->getLifeCount(), 4);
         AppData::destroyInstance();
+        env.setNow(NOW);
     }
+}
+
+TEST_F(AppDataTest, TheResetKeepsTheDamagedCodesAsideUnderKeysOfTheirOwn) {
+    wtest::LogCapture logs;
+    for (int round = 1; round <= 2; ++round) {
+        std::vector<int32_t> values = settingValues(NOW);
+        values[3] = 6 + round;  // more lives than there can be
+        storeSettings(values);
+        storeTheme(themeValues());
+        const std::string settingsCode = env.store()->getStringForKey("ssd0");
+        const std::string themeCode = env.store()->getStringForKey("ssd1");
+        logs.lines.clear();
+        AppData::getInstance();
+        answerAlert(-1);
+
+        const std::string suffix = ".damaged-" + std::to_string(round);
+        EXPECT_EQ(env.store()->getStringForKey("ssd0" + suffix), settingsCode) << "round " << round;
+        EXPECT_EQ(env.store()->getStringForKey("ssd1" + suffix), themeCode) << "round " << round;
+        EXPECT_EQ(env.store()->getStringForKey("ssd0"), "");
+        EXPECT_EQ(env.store()->getStringForKey("ssd1"), "");
+        EXPECT_EQ(env.store()->getStringForKey("ssd2" + suffix), "") << "only records that were there";
+        EXPECT_TRUE(logs.contains("ssd0" + suffix)) << testing::PrintToString(logs.lines);
+        EXPECT_TRUE(logs.contains("ssd1" + suffix));
+        AppData::destroyInstance();
+    }
+    // The first round's copies are still there, and they survive the store being reopened.
+    eng::UserDefault::resetForTests(env.storePath);
+    EXPECT_NE(env.store()->getStringForKey("ssd0.damaged-1"), "");
+    EXPECT_NE(env.store()->getStringForKey("ssd0.damaged-1"), env.store()->getStringForKey("ssd0.damaged-2"));
+    EXPECT_NE(env.store()->getStringForKey("ssd1.damaged-1"), "");
 }
 
 TEST_F(AppDataTest, ADamagedThemeRecordIsResetWithTheSettingsAfterTheAlert) {
@@ -410,6 +536,7 @@ TEST_F(AppDataTest, ADamagedThemeRecordIsResetWithTheSettingsAfterTheAlert) {
     EXPECT_TRUE(app->getCurrentThemeData()->getIsDataError());
     EXPECT_TRUE(sentScores().empty()) << "a damaged theme's score is not sent";
     // The settings were sound: their life tick runs.
+    env.setNow(NOW + 1);
     stepSeconds(1);
     EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 29);
 
@@ -441,6 +568,14 @@ TEST_F(AppDataTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheGameRunsOnDefaults)
     app->getSettingData()->loseLife();
     app->saveSettingData();
     EXPECT_EQ(storedSettings()->getLifeCount(), 4) << "this run's changes are kept in memory";
+    // The player is told, once, that nothing reaches the file.
+    app->saveCurrentThemeData();
+    const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].args[0], "Progress not saved");
+    EXPECT_EQ(alerts[0].args[1],
+              "The game cannot save your progress in \"" + blocked +
+                  "\": the file cannot be opened. This run keeps it only until the game ends.");
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_EQ(wtest::readFile(blocked + "/keep.txt"), "keep");
 }
@@ -460,6 +595,119 @@ TEST_F(AppDataTest, ADamagedStoreFileIsKeptAsideAndTheGameStartsFromDefaults) {
         ++kept;
     }
     EXPECT_EQ(kept, 1);
+}
+
+// A save that fails tells the player once in the run, with the reason, and the next save tries again: on a
+// disk without room, and on a store file that may only be read; the records are read all the same. Each case
+// runs in a process of its own, which can have a small disk, or obey file permissions even as root.
+TEST_F(AppDataTest, ASaveThatFailsTellsThePlayerOnceAndTheNextSaveTriesAgain) {
+    struct Case {
+        const char* name;
+        bool smallDisk;
+        // Takes the room or the permission away from the store at `file`; false when the child may not.
+        std::function<bool(const std::string& file)> takeAway;
+        std::function<void(const std::string& file)> giveBack;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a full disk", true, [](const std::string& file) { return wtest::fillDisk(file + ".filler") > 0; },
+         [](const std::string& file) { ::unlink((file + ".filler").c_str()); }, "the disk is full"},
+        {"a read-only file", false,
+         [](const std::string& file) {
+             return wtest::obeyFilePermissions() && ::chmod(file.c_str(), 0444) == 0;
+         },
+         [](const std::string& file) { ::chmod(file.c_str(), 0644); }, "the file can only be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string disk = env.dir / c.name;
+        std::filesystem::create_directory(disk);
+        const std::string file = disk + "/userdefault.sqlite";
+        eng::UserDefault::resetForTests();
+        const std::string report = wtest::runInChild([&]() -> std::string {
+            if (c.smallDisk && !wtest::mountSmallDisk(disk, 512 * 1024)) return "skip";
+            eng::UserDefault::resetForTests(file);
+            storeSettings(settingValues(NOW - 30));  // 3 lives, 4 thunderbolts
+            storeTheme(themeValues());               // level 12, 9 drops
+            env.store()->setStringForKey("_inVer", "1.0.0");
+            eng::UserDefault::resetForTests(file);
+            if (!c.takeAway(file)) return "skip";
+
+            AppData* app = AppData::getInstance();
+            auto alerts = [&] { return env.platform.callsOf("showAlertWithNativeCallback"); };
+            std::string r = "read " + std::to_string(app->getSettingData()->getLifeCount()) +
+                            " lives and level " +
+                            std::to_string(app->getCurrentThemeData()->getEnableLevel());
+            r += "; alerts at the start " + std::to_string(alerts().size());
+            app->getSettingData()->applyThunderbolt(3);
+            app->saveSettingData();
+            app->getCurrentThemeData()->setDropCount(10);
+            app->saveCurrentThemeData();
+            app->saveSettingData();
+            r += "; alerts after three failed saves " + std::to_string(alerts().size());
+            if (!alerts().empty()) r += "; \"" + alerts()[0].args[0] + "\": " + alerts()[0].args[1];
+            c.giveBack(file);
+            app->saveSettingData();
+            app->saveCurrentThemeData();
+            r += "; alerts after the saves that went through " + std::to_string(alerts().size());
+            AppData::destroyInstance();
+            eng::UserDefault::resetForTests(file);
+            r += "; stored " + std::to_string(storedSettings()->getThunderboltCount()) +
+                 " thunderbolts and " + std::to_string(storedTheme()->getDropCount()) + " drops";
+            eng::UserDefault::resetForTests();
+            return r;
+        });
+        if (report == "skip") {
+            std::cout << "[  SKIPPED ] " << c.name << ": this process may not set it up\n";
+            continue;
+        }
+        EXPECT_EQ(report,
+                  "read 3 lives and level 12; alerts at the start 0; alerts after three failed saves 1; "
+                  "\"Progress not saved\": The game could not save your progress in \"" +
+                      file + "\": " + c.reason +
+                      ". It tries again at every save.; alerts after the saves that went through 1; "
+                      "stored 7 thunderbolts and 10 drops");
+    }
+}
+
+// A second copy of the game started while the first one runs reads the records, says at once that it saves
+// nothing, and leaves the first copy's records as they are.
+TEST_F(AppDataTest, ASecondCopyOfTheGameSaysSoAndPlaysWithoutSaving) {
+    storeSettings(settingValues(NOW - 30));
+    storeTheme(themeValues());
+    const std::string settingsCode = env.store()->getStringForKey("ssd0");
+    const std::string themeCode = env.store()->getStringForKey("ssd1");
+    eng::UserDefault::resetForTests(env.storePath);
+    wtest::FileHolder firstCopy([&] {
+        eng::UserDefault::resetForTests(env.storePath);
+        return !env.store()->getStringForKey("ssd0").empty();
+    });
+    ASSERT_TRUE(firstCopy.isHolding());
+
+    AppData* app = AppData::getInstance();
+    const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].args,
+              (std::vector<std::string>{
+                  "Progress will not be saved",
+                  "The saved progress in \"" + env.storePath +
+                      "\" is in use: another copy of the game is using it. You can play here, "
+                      "but this run saves nothing.",
+                  "", "OK", ""}));
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 3) << "the records are read";
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 12);
+
+    app->getSettingData()->loseLife();
+    app->saveSettingData();
+    app->setIsPlayedGameSuccess(false);
+    app->updateAndSaveCurrentThemeData();
+    EXPECT_EQ(env.platform.callsOf("showAlertWithNativeCallback").size(), 1u) << "said once";
+    AppData::destroyInstance();
+
+    firstCopy.letGo();
+    eng::UserDefault::resetForTests(env.storePath);
+    EXPECT_EQ(env.store()->getStringForKey("ssd0"), settingsCode);
+    EXPECT_EQ(env.store()->getStringForKey("ssd1"), themeCode);
 }
 
 }  // namespace

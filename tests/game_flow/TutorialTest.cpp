@@ -1,6 +1,7 @@
 // The tutorial opened from the settings: left in its first pass it returns to the settings; once it has
-// started over it opens the level that was selected in the level selection, given that the player may play
-// it, and otherwise the highest level unlocked.
+// started over its check button opens the level that was selected in the level selection, given that the
+// player may play it, and otherwise the highest level unlocked, while the back key still returns to the
+// settings.
 #include "FlowTestSupport.h"
 #include "SettingLayer.h"
 
@@ -51,7 +52,8 @@ TEST_F(TutorialTest, FromTheSettingsItReturnsThereOrOpensAPlayableLevel) {
         {"first pass", 2, true, false, 0},
         {"an unlocked level", 2, false, false, 2},
         {"the levels to come", ThemeData::MAX_ENABLE_LEVEL, false, false, 3},
-        {"a locked level, by the back key", 9, false, true, 3},
+        {"a locked level", 9, false, false, 3},
+        {"second pass, by the back key", 2, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,6 +22,8 @@ protected:
     void setLives(int lives, int delay) {
         settings()->setLifeCount(lives);
         settings()->setLifeDelaySecond(delay);
+        // The countdown as the clock gives it, which the life tick follows: started 60 - delay s ago.
+        settings()->setLifeLostSecond(now - (60 - delay));
     }
     MZAlignmentImageFont* timeFont(PopupLifeTime* popup) {
         auto fonts = ptest::findAll<MZAlignmentImageFont>(popup);

@@ -314,7 +314,8 @@ TEST_F(GameScenePages, ChainedBonusFollowsTheExplanationAndGrantsOnce) {
 // ---------------------------------------------------------------------------------------------------------
 // Leaving a level: the level button and the back key.
 
-enum class Stage { Fresh, Running, Won, Failed };
+// TouchedNoStep: a first touch that started no step (the larva was held), so nothing is at stake yet.
+enum class Stage { Fresh, TouchedNoStep, Running, Won, Failed };
 enum class Way { LevelButton, BackKey };
 
 struct LeaveCase {
@@ -335,9 +336,11 @@ TEST_P(GameSceneLeave, WarnsOnlyWhileALifeIsAtStake) {
     const LeaveCase c = GetParam();
     const Route& route = c.stage == Stage::Failed ? SPIKE_FAIL : ROW_WIN;
     playLevel(3, route.map);
-    if (c.stage == Stage::Running) {
+    if (c.stage == Stage::Running || c.stage == Stage::TouchedNoStep) {
         runToClock(1.0);
+        if (c.stage == Stage::TouchedNoStep) map()->setIsHoldLarva(true);
         tap(PLAY_POINT);
+        ASSERT_EQ(map()->getIsGameStarted(), c.stage == Stage::Running);
     } else if (c.stage != Stage::Fresh) {
         playRoute(route);
         ASSERT_TRUE(runToEnd());
@@ -371,10 +374,14 @@ TEST_P(GameSceneLeave, WarnsOnlyWhileALifeIsAtStake) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, GameSceneLeave,
     ::testing::Values(LeaveCase{"ButtonBeforeTheFirstTouch", Stage::Fresh, Way::LevelButton, false, false},
+                      LeaveCase{"ButtonAfterATouchThatSteppedNothing", Stage::TouchedNoStep, Way::LevelButton,
+                                false, false},
                       LeaveCase{"ButtonWhileRunning", Stage::Running, Way::LevelButton, true, false},
                       LeaveCase{"ButtonAfterAWin", Stage::Won, Way::LevelButton, false, true},
                       LeaveCase{"ButtonAfterAFailure", Stage::Failed, Way::LevelButton, false, false},
                       LeaveCase{"BackBeforeTheFirstTouch", Stage::Fresh, Way::BackKey, false, false},
+                      LeaveCase{"BackAfterATouchThatSteppedNothing", Stage::TouchedNoStep, Way::BackKey,
+                                false, false},
                       LeaveCase{"BackWhileRunning", Stage::Running, Way::BackKey, true, false},
                       LeaveCase{"BackAfterAWin", Stage::Won, Way::BackKey, false, true},
                       LeaveCase{"BackAfterAFailure", Stage::Failed, Way::BackKey, false, false}),

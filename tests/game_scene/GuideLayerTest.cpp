@@ -267,20 +267,30 @@ TEST_F(GuideLayer, FromTheMainMenuTheCheckButtonComesAfterFiveSeconds) {
     EXPECT_TRUE(check()->isVisible());
 }
 
+// On every pass: a pass that started over was opened by the tutorial itself, not by the player.
 TEST_F(GuideLayer, BackKeyReturnsToWhereItCameFrom) {
-    for (const char* from : {SceneDirector::SETTING_SCENE, SceneDirector::MAIN_SCENE}) {
-        enter(from, 2);
-        step(FADE_FRAMES);
-        stepSeconds(1);
-        MapLayer* tutorialMap = map();
-        pressBack();
-        EXPECT_TRUE(tutorialMap->isPaused()) << from;
-        step(FADE_FRAMES);
-        EXPECT_EQ(sceneKey(), from);
-        EXPECT_FALSE(data()->getIsPlayGuideMode()) << from;
-        EXPECT_EQ(data()->getCurrentLevel(), 2) << from;
-        EXPECT_EQ(settings()->getLifeCount(), 5) << from;
-        open(TEST_SCENE);
+    for (const bool afterARestart : {false, true}) {
+        for (const char* from :
+             {SceneDirector::SETTING_SCENE, SceneDirector::MAIN_SCENE, SceneDirector::LEVEL_SCENE}) {
+            SCOPED_TRACE(std::string(from) + (afterARestart ? " after a restart" : ""));
+            GamePlayGuideLayer* first = enter(from, 2);
+            step(FADE_FRAMES);
+            if (afterARestart) {
+                map()->dropLarva();
+                ASSERT_NE(runToNewPass(first, 2.5), nullptr);
+                step(FADE_FRAMES);
+            }
+            stepSeconds(1);
+            MapLayer* tutorialMap = map();
+            pressBack();
+            EXPECT_TRUE(tutorialMap->isPaused());
+            step(FADE_FRAMES);
+            EXPECT_EQ(sceneKey(), from);
+            EXPECT_FALSE(data()->getIsPlayGuideMode());
+            EXPECT_EQ(data()->getCurrentLevel(), 2);
+            EXPECT_EQ(settings()->getLifeCount(), 5);
+            open(TEST_SCENE);
+        }
     }
 }
 

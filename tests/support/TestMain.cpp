@@ -1,11 +1,16 @@
 // The main() of every test program. Tests run headless, with SDL's dummy video and audio drivers unless the
 // caller names others. CTest runs every case as a process of its own and many at once, so each case gets a
 // writable folder of its own below the one the build gives the program: two cases never share a save.
+// Run by hand, outside CTest, the program has no such folder given: it makes a temporary one of its own,
+// removed when it ends, so that no test ever saves into the player's real saves folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -16,8 +21,8 @@ std::string caseFolderFrom(int argc, char** argv) {
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) != 0) continue;
         std::string name = argv[i] + std::strlen(prefix);
         for (char& c : name) {
-            bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                         c == '_' || c == '-';
+            bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         c == '.' || c == '_' || c == '-';
             if (!plain) c = '_';
         }
         return name;
@@ -30,9 +35,16 @@ std::string caseFolderFrom(int argc, char** argv) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::optional<wtest::TempDir> ownData;
+    const char* given = std::getenv("XDG_DATA_HOME");
+    if (!given || !*given) {
+        ownData.emplace();
+        if (!ownData->path().empty()) setenv("XDG_DATA_HOME", ownData->path().c_str(), 1);
+    }
     const char* base = std::getenv("XDG_DATA_HOME");
     std::string folder = caseFolderFrom(argc, argv);
-    if (base && *base && !folder.empty()) setenv("XDG_DATA_HOME", (std::string(base) + "/" + folder).c_str(), 1);
+    if (base && *base && !folder.empty())
+        setenv("XDG_DATA_HOME", (std::string(base) + "/" + folder).c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

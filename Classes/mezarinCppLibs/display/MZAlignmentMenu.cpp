@@ -59,6 +59,9 @@ void MZAlignmentMenu::dropTrackedTouch(eng::Touch* touch, eng::Event* event) {
 }
 
 void MZAlignmentMenu::onExit() {
+    // The unlock is part of the work cancelled here; a lock left standing would refuse every touch once the
+    // menu is back on the stage.
     MZScheduler::getInstance()->unscheduleTarget(this);
+    locked = false;
     eng::Menu::onExit();
 }

@@ -19,7 +19,7 @@ public:
     /// Starts the lock when an item fires and a touch delay is set.
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
-    /// Cancels the menu's scheduler work when it leaves the stage.
+    /// Cancels the menu's scheduler work when it leaves the stage, and with it the lock.
     void onExit() override;
 
     /// Seconds every touch is refused after an item has fired; 0 for no lock.

@@ -1,5 +1,7 @@
 #include "display/MZSceneDirector.h"
 
+#include <algorithm>
+
 #include "audio/MZAudio.h"
 #include "display/MZLayer.h"
 #include "display/MZScene.h"
@@ -89,6 +91,7 @@ void MZSceneDirector::changeScene(const std::string& requestedKey) {
     // The old popups leave the stage with the old scene.
     popupVec.clear();
     popupBgVec.clear();
+    leavingPopups.clear();
     const std::string oldPrevKey = prevSceneKey;
     prevSceneKey = currentSceneKey;
     currentSceneKey = key;
@@ -122,8 +125,19 @@ void MZSceneDirector::resumeScene() {
     if (!popupVec.empty()) {
         popupVec.back()->resume();
         if (!popupBgVec.empty()) popupBgVec.back()->resume();
+        resumeLeavingPopups();
     } else if (currentScene) {
         currentScene->resume();
+    }
+}
+
+void MZSceneDirector::resumeLeavingPopups() {
+    for (MZLayer* popup : leavingPopups) {
+        const long index = popupVec.indexOf(popup);
+        if (index < 0) continue;
+        popup->resume();
+        if (static_cast<size_t>(index) < popupBgVec.size())
+            popupBgVec.at(static_cast<size_t>(index))->resume();
     }
 }
 
@@ -138,6 +152,8 @@ void MZSceneDirector::hideProcessing() {
 void MZSceneDirector::showPopup(MZLayer* popup) {
     if (!currentScene || !popup) return;
     pauseScene();
+    // A popup sliding out keeps sliding under the new one; paused, it would stay half visible for good.
+    resumeLeavingPopups();
     eng::LayerColor* background = eng::LayerColor::create(popupBgColor);
     currentScene->addChild(background, POPUP_Z_ORDER);
     popupBgVec.pushBack(background);
@@ -181,8 +197,33 @@ void MZSceneDirector::hidePopup() {
     }
     eng::RefPtr<MZLayer> popup(popupVec.back());
     popupVec.popBack();
+    forgetLeavingPopup(popup.get());
     popup->removeFromParentAndCleanup(true);
     resumeScene();
+}
+
+void MZSceneDirector::finishHidingPopup(MZLayer* popup) {
+    if (!popupVec.empty() && popupVec.back() == popup) {
+        hidePopup();
+        return;
+    }
+    // Another popup was shown over this one while it slid out: only this one goes, and the popup above
+    // keeps what lies below paused.
+    const long index = popupVec.indexOf(popup);
+    forgetLeavingPopup(popup);
+    if (index < 0) return;  // already gone with its scene
+    eng::RefPtr<MZLayer> keep(popup);
+    if (static_cast<size_t>(index) < popupBgVec.size()) {
+        eng::RefPtr<eng::LayerColor> background(popupBgVec.at(static_cast<size_t>(index)));
+        popupBgVec.erase(static_cast<size_t>(index));
+        background->removeFromParentAndCleanup(true);
+    }
+    popupVec.erase(static_cast<size_t>(index));
+    popup->removeFromParentAndCleanup(true);
+}
+
+void MZSceneDirector::forgetLeavingPopup(MZLayer* popup) {
+    leavingPopups.erase(std::remove(leavingPopups.begin(), leavingPopups.end(), popup), leavingPopups.end());
 }
 
 void MZSceneDirector::hidePopupTween() {
@@ -200,15 +241,17 @@ void MZSceneDirector::hidePopupTween(std::function<void()> callback, float durat
     if (!popupBgVec.empty()) popupBgVec.back()->runAction(eng::FadeTo::create(duration, 0));
 
     MZLayer* popup = popupVec.back();
+    forgetLeavingPopup(popup);
+    leavingPopups.push_back(popup);
     popup->setEnableAllMenu(false);
     if (popup->getPosition() == endOffset) popup->setVisible(false);
     MZScheduler::getInstance(popup)->scheduleTween([popup](eng::Vec2 p) { popup->setPosition(p); }, duration,
                                                    popup->getPosition(), endOffset, ease, parameter,
                                                    POPUP_TWEEN_KEY);
     MZScheduler::getInstance(popup)->scheduleDuration(
-        [this, duration, callback](float elapsed) {
+        [this, popup, duration, callback](float elapsed) {
             if (elapsed < duration) return;
-            hidePopup();
+            finishHidingPopup(popup);
             if (callback) callback();
         },
         duration, POPUP_TWEEN_FINISH_KEY);

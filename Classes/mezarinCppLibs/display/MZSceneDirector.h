@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
@@ -106,6 +107,13 @@ protected:
     MZSceneDirector() = default;
 
 private:
+    /// Resumes every popup that slides out (and its background), wherever it lies in the stack.
+    void resumeLeavingPopups();
+    /// The end of a tweened hide: the top popup goes through hidePopup; one that another popup has
+    /// covered meanwhile goes alone.
+    void finishHidingPopup(MZLayer* popup);
+    void forgetLeavingPopup(MZLayer* popup);
+
     static MZSceneDirector* _finalInstance;
 
     bool isProcessing = false;
@@ -118,5 +126,6 @@ private:
         leaveLayer;  // held, so that a scene change in the background cannot leave it dangling
     eng::RefVector<MZLayer> popupVec;
     eng::RefVector<eng::LayerColor> popupBgVec;
+    std::vector<MZLayer*> leavingPopups;  // sliding out; each is still in popupVec, which holds it
     std::map<std::string, SceneMethod> sceneMethodMap;
 };
