@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RecordCodec.h"
+#include "SceneDirector.h"
 #include "SettingData.h"
 #include "ThemeData.h"
 #include "engine/core/Ref.h"
@@ -14,6 +15,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setUpQuietProcess();
+    // Records are stored under the live form, as the game installs it at start.
+    SceneDirector::installEncoderForm();
     return 0;
 }
 

@@ -1,11 +1,12 @@
 // wrimble_record_seeds: writes the record fuzzer's seeds, settings and theme records as the game encodes
-// them (fresh, and in play), into a folder.
+// them (fresh, and in play, under the live encoder form), into a folder.
 //
 //   wrimble_record_seeds <folder>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "SceneDirector.h"
 #include "SettingData.h"
 #include "ThemeData.h"
 #include "engine/core/RefPtr.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     fuzz::setUpQuietProcess();
+    // Records are stored under the live form, as the game installs it at start.
+    SceneDirector::installEncoderForm();
     const std::string folder = argv[1];
     eng::RefPtr<SettingData> setting = SettingData::create();
     eng::RefPtr<ThemeData> theme = ThemeData::create();
