@@ -59,6 +59,8 @@ public:
     /// The "tendon" distance joint of this part; not owned.
     virtual b2DistanceJoint* getTendonJoint() const { return tendonJoint; }
     virtual void setTendonJoint(b2DistanceJoint* value) { tendonJoint = value; }
+    /// A kill-sensor drop has been scheduled for this part (a block in the middle while blocks move).
+    bool getIsKillDropArmed() const { return killDropArmed; }
 
     /// Cuts the larva at this part: its joints go, the killed look and a blood burst show, the larva is
     /// held and drops 0.1 s later, and a running step is stopped. Nothing on a fallen larva.

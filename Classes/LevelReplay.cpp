@@ -1,9 +1,11 @@
 #include "LevelReplay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "ActorBase.h"
 #include "ActorBlockBomb.h"
+#include "ActorLarvaBody.h"
 #include "ActorLarvaLegBody.h"
 #include "AppData.h"
 #include "MapDataXMLParser.h"
@@ -54,8 +56,10 @@ LevelReplayHost* LevelReplayHost::create() {
 }
 
 void LevelReplayHost::completeGame() {
-    if (completeCount == 0) completeFrame = currentFrame;
     completeCount += 1;
+    if (completeCount > 1) return;
+    completeFrame = currentFrame;
+    if (onEnd) onEnd();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -78,6 +82,7 @@ LevelReplay::LevelReplay(uint64_t seed) : harness(std::make_unique<eng::Harness>
 }
 
 LevelReplay::~LevelReplay() {
+    if (host) host->onEnd = nullptr;
     watchedBombs.clear();
     mapLayer = nullptr;
     host = nullptr;
@@ -111,6 +116,7 @@ bool LevelReplay::build(const std::string& mapFile, bool guideMode, const MapEdi
     mapLayer = MapLayer::create();
     if (!scene || !host || !mapLayer) return false;
     mapLayer->setIsGameGuideMode(guideMode);
+    host->onEnd = [this] { noteEnd(); };
     host->addChild(mapLayer);
     scene->addChild(host);
     eng::Director::getInstance()->runWithScene(scene);
@@ -150,15 +156,20 @@ void LevelReplay::applyEvents() {
 }
 
 void LevelReplay::step(int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) {
-        applyEvents();
-        if (host) host->currentFrame = frame + 1;
-        harness->step();
-        frame += 1;
-        observe();
-        if (endClock < 0 && host && mapLayer && host->getCompleteCount() > 0)
-            endClock = mapLayer->getMapClock();
-    }
+    for (int32_t i = 0; i < frames; ++i) runFrame(1.0f / FPS);
+}
+
+void LevelReplay::stall(float seconds) {
+    runFrame(seconds);
+}
+
+void LevelReplay::runFrame(float dt) {
+    applyEvents();
+    if (host) host->currentFrame = frame + 1;
+    harness->step(1, dt);
+    frame += 1;
+    observe();
+    if (endClock < 0 && host && mapLayer && host->getCompleteCount() > 0) endClock = mapLayer->getMapClock();
 }
 
 void LevelReplay::runTo(int32_t at) {
@@ -174,9 +185,19 @@ LevelReplayResult LevelReplay::run(int32_t maxFrames, int32_t settleFrames) {
 
 void LevelReplay::observe() {
     if (!mapLayer) return;
+    observeBombs();
+    if (mapLayer->getIsDroppedLarva()) return;
+    if (spikeTouchesLeg(mapLayer->getWorld())) sawSpikeOnLeg = true;
+    if (mapLayer->getIsHoldLarva()) sawHoldBeforeDrop = true;
+    const ActorLarvaLegBody* head = mapLayer->getLarvaHead();
+    const ActorLarvaLegBody* tail = mapLayer->getLarvaTail();
+    headWasStepping = head && head->getIsStepMode();
+    tailWasStepping = tail && tail->getIsStepMode();
+}
+
+void LevelReplay::observeBombs() {
     ActorLarvaLegBody* head = mapLayer->getLarvaHead();
     ActorLarvaLegBody* tail = mapLayer->getLarvaTail();
-
     // A bomb that left the moving blocks has burst; it matters whether a leg stood on it.
     eng::RefVector<ActorBase> bombs;
     for (ActorBase* actor : mapLayer->getDynamicBlockVec()) {
@@ -189,15 +210,40 @@ void LevelReplay::observe() {
             sawBombUnderLeg = true;
     }
     watchedBombs = bombs;
+}
 
-    if (!mapLayer->getIsDroppedLarva()) {
-        if (spikeTouchesLeg(mapLayer->getWorld())) sawSpikeOnLeg = true;
-        if (mapLayer->getIsHoldLarva()) sawHoldBeforeDrop = true;
-        wasStepping = (head && head->getIsStepMode()) || (tail && tail->getIsStepMode());
-    } else if (!sawStepBeforeDrop && wasStepping) {
-        sawStepBeforeDrop = true;
-        wasStepping = false;
+void LevelReplay::noteEnd() {
+    if (!mapLayer || mapLayer->getIsCompletedLevel()) return;
+    // The bomb burst itself drops the larva, so it may have gone from the moving blocks in this very call.
+    observeBombs();
+    failReason = failureNow();
+}
+
+std::string LevelReplay::failureNow() const {
+    if (sawBombUnderLeg) return "burst";
+    if (mapLayer->getIsCutedBody()) return "torn";
+    if (sawSpikeOnLeg || spikeTouchesLeg(mapLayer->getWorld())) return "spiked";
+    // Frozen at the end of an earlier frame and fallen only now: only a moving block that runs into a
+    // stepping larva freezes it without dropping it at once; the fall follows when the step ends.
+    if (sawHoldBeforeDrop) return "crushed";
+    // A block in the middle of the larva while blocks moved drops it 0.1 s later, whatever the legs do.
+    if (anyLarvaPart(&ActorLarvaBody::getIsKillDropArmed)) return "crushed";
+    // A leg that was stepping, and now neither steps nor grips, ended its step without a block to grip.
+    for (const auto& [leg, wasStepping] : {std::pair{mapLayer->getLarvaHead(), headWasStepping},
+                                           std::pair{mapLayer->getLarvaTail(), tailWasStepping}}) {
+        if (leg && wasStepping && !leg->getIsStepMode() && !leg->getLegJoint()) return "fell";
     }
+    // A block pushed onto a gripping leg.
+    if (anyLarvaPart(&ActorLarvaBody::getIsHitKillSensor)) return "crushed";
+    return "fell";
+}
+
+bool LevelReplay::anyLarvaPart(bool (ActorLarvaBody::*flag)() const) const {
+    for (ActorBase* actor : mapLayer->getLarvaBody()) {
+        auto* part = dynamic_cast<ActorLarvaBody*>(actor);
+        if (part && (part->*flag)()) return true;
+    }
+    return false;
 }
 
 LevelReplayResult LevelReplay::getResult() const {
@@ -214,18 +260,6 @@ LevelReplayResult LevelReplay::getResult() const {
         return result;
     }
     result.outcome = LevelOutcome::Failed;
-    if (sawBombUnderLeg) {
-        result.reason = "bomb";
-    } else if (sawSpikeOnLeg) {
-        result.reason = "spike";
-    } else if (mapLayer->getIsCutedBody()) {
-        result.reason = "tear";
-    } else if (sawHoldBeforeDrop) {
-        result.reason = "blocked";
-    } else if (sawStepBeforeDrop) {
-        result.reason = "landing";
-    } else {
-        result.reason = "fall";
-    }
+    result.reason = failReason.empty() ? failureNow() : failReason;
     return result;
 }

@@ -18,7 +18,7 @@
 //
 // The harness stands in for the game scene layer: the map layer's parent is a LevelReplayHost, which
 // counts the level ends it is told of. The reason of a failure is read from what the level showed while it
-// ran (see LevelReplayResult::reason).
+// ran and at the very moment the larva fell (see LevelReplayResult::reason).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,6 +36,7 @@ class Harness;
 class Scene;
 }  // namespace eng
 class ActorBase;
+class ActorLarvaBody;
 class MapLayer;
 class MZMapData;
 
@@ -45,7 +46,7 @@ public:
     /// A new autoreleased host, or null.
     static LevelReplayHost* create();
 
-    /// Counts the call and remembers the frame it came in.
+    /// Counts the call and remembers the frame it came in; the first call also runs `onEnd`.
     void completeGame() override;
     float getWaveH() override { return waveH; }
     void setWaveH(float value) override { waveH = value; }
@@ -57,6 +58,8 @@ public:
     int32_t currentFrame = 0;
     /// The frame of the first completeGame, or -1.
     int32_t completeFrame = -1;
+    /// Run at the first completeGame, inside the map layer's call (the replay reads the failure there).
+    std::function<void()> onEnd;
 
 protected:
     LevelReplayHost() = default;
@@ -80,11 +83,15 @@ struct LevelReplayResult {
     LevelOutcome outcome = LevelOutcome::Running;
     /// The frame in which the level ended (the host heard of it), or -1.
     int32_t frame = -1;
-    /// Why it ended: "finish" for a win; for a failure, the first that applies of "bomb" (a bomb burst
-    /// under a leg), "spike" (an extended spike touched a leg), "tear" (a part was cut by stretching),
-    /// "blocked" (the larva was frozen before it fell: a moving block ran into it during a step),
-    /// "landing" (a step ended without a block to grip) and "fall" (a leg let go: a block in the larva
-    /// while blocks moved, a block pushed onto a gripping leg). Empty while running.
+    /// Why it ended: "finish" for a win; for a failure, the first that applies of
+    /// - "burst": a bomb burst under a leg;
+    /// - "torn": a part was cut by stretching;
+    /// - "spiked": an extended spike touched a leg;
+    /// - "crushed": a moving block ran into the larva: it froze the larva during a step, which then fell
+    ///   when the step ended, or it came into the larva's middle while blocks moved, or pushed onto a
+    ///   gripping leg;
+    /// - "fell": a step ended without a block to grip (also a fall for any other cause).
+    /// Empty while running.
     std::string reason;
     /// How often the host heard of the end (a sound level tells it once).
     int completeCount = 0;
@@ -134,6 +141,9 @@ public:
 
     /// Runs `frames` frames, applying the events that fall due.
     void step(int32_t frames = 1);
+    /// Runs one frame that took `seconds` in place of 1/60 s (a stall: a modal system dialog, a suspend),
+    /// applying the events that fall due first. It counts as one frame.
+    void stall(float seconds);
     /// Runs until the level has ended and `settleFrames` more frames have passed, or `maxFrames` frames
     /// from now; returns the result.
     LevelReplayResult run(int32_t maxFrames, int32_t settleFrames = 0);
@@ -150,8 +160,18 @@ public:
 protected:
     /// Applies the events of the current frame.
     void applyEvents();
+    /// Runs one frame of `dt` seconds after the events due.
+    void runFrame(float dt);
     /// Reads what this frame showed for the failure reason.
     void observe();
+    /// Notes that a bomb which burst since the last look had a leg on it.
+    void observeBombs();
+    /// Called by the host when the level ends: a failure's reason, read at the moment of the fall.
+    void noteEnd();
+    /// The reason of a failure from what was seen so far and the state now.
+    std::string failureNow() const;
+    /// Whether the flag is set on one of the larva's parts.
+    bool anyLarvaPart(bool (ActorLarvaBody::*flag)() const) const;
 
     std::unique_ptr<eng::Harness> harness;
     eng::Scene* scene = nullptr;
@@ -165,8 +185,11 @@ protected:
     bool sawBombUnderLeg = false;
     bool sawSpikeOnLeg = false;
     bool sawHoldBeforeDrop = false;
-    bool sawStepBeforeDrop = false;
-    bool wasStepping = false;
+    /// Whether the head and the tail were stepping at the end of the last frame before the fall.
+    bool headWasStepping = false;
+    bool tailWasStepping = false;
+    /// The failure's reason, read when the host heard of the end; empty before.
+    std::string failReason;
     /// The map clock at the end of the frame in which the level ended, or -1.
     float endClock = -1;
     eng::RefVector<ActorBase> watchedBombs;

@@ -496,13 +496,16 @@ void MapLayer::changeLarvaCollision(int mode) {
 
 void MapLayer::start() {
     mapClock = 0;
-    MZScheduler::getInstance(this)->scheduleOnce(
-        [this]() {
+    // A timer rather than a delayed action: like the interval it starts, it runs after the frame's physics
+    // step, so the interval counts from the map clock of this first tick and every later tick comes a whole
+    // number of seconds after it.
+    MZScheduler::getInstance(this)->scheduleCount(
+        [this](unsigned) {
             if (isGameGuideMode) return;
             startAutoMovingBlock();
             moveDynamicBlock();
         },
-        START_TICK_DELAY);
+        START_TICK_DELAY, 1);
 }
 
 void MapLayer::completeLevel(bool success) {

@@ -279,6 +279,8 @@ protected:
     float mapClock = 0;
     float lastMoveTime = 0;
     float lastBlockMoveTime = 0;
+    /// The director's frame of the last per-frame step that advanced the map clock.
+    uint64_t steppedFrame = 0;
     int32_t generatedIDCount = 0;
     int32_t buildPass = 0;
     int32_t larvaMoveCount = 0;

@@ -13,6 +13,7 @@
 #include "ActorSpike.h"
 #include "AppData.h"
 #include "MapLayer.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Random.h"
 #include "mezarinCppLibs/audio/MZAudio.h"
 #include "mezarinCppLibs/display/MZSprite.h"
@@ -54,6 +55,7 @@ void softenJoint(b2DistanceJoint* joint, float frequency, float dampingRatio) {
 
 void MapLayer::iteratePhysical(float dt) {
     mapClock += dt;
+    if (dt > 0) steppedFrame = eng::Director::getInstance()->getTotalFrames();
     MZWorldLayer::iteratePhysical(dt);
     executeCollision();
 }
@@ -78,6 +80,10 @@ void MapLayer::startAutoMovingBlock() {
             ->scheduleInterval([this](float) { moveDynamicBlock(); }, BLOCK_TICK_INTERVAL, AUTO_MOVE_KEY);
     }
     lastBlockMoveTime = mapClock;
+    // Started before this frame's physics step (from an action or a touch), the interval counts from the next
+    // frame on, that is from the map clock this frame's step brings; the timing gate counts from there too.
+    eng::Director* director = eng::Director::getInstance();
+    if (steppedFrame != director->getTotalFrames()) lastBlockMoveTime += director->getDeltaTime();
     isStoppedAutoMove = false;
 }
 

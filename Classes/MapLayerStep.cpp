@@ -35,6 +35,11 @@ constexpr Candidate TAIL_CANDIDATES[] = {
 // The tail's third and fourth candidates are the long steps.
 constexpr int TAIL_LONG_FIRST = 2;
 constexpr int TAIL_LONG_LAST = 3;
+// The map clock is a sum of float frame times, so a moment that lies on a frame boundary can read a few
+// microseconds either way. The gate's marks are widened, and a retry's delay shortened, by this much (far
+// less than a frame), so that a step put back to a tick's 0.35 s mark starts on that very frame instead of
+// being put back once more.
+constexpr double CLOCK_SLACK = 1e-3;
 
 float roundToQuarterTurn(float degrees) {
     return static_cast<float>(std::round(static_cast<double>(degrees) / 90.0) * 90.0);
@@ -183,7 +188,9 @@ void MapLayer::moveLarva() {
     // The timing gate: a step that involves a moving block starts only in the safe part of the tick.
     const double e = static_cast<double>(mapClock) - static_cast<double>(lastBlockMoveTime);
     // While the tick is stopped nothing moves, so every moment is safe.
-    const bool unsafe = !isStoppedAutoMove && (e < SAFE_STEP_BEGIN || e > SAFE_STEP_END);
+    const bool early = e < SAFE_STEP_BEGIN - CLOCK_SLACK;
+    const bool late = e > SAFE_STEP_END + CLOCK_SLACK;
+    const bool unsafe = !isStoppedAutoMove && (early || late);
     const bool involvesMovingBlock = dynamic_cast<ActorBlockDynamic*>(sensor->getCatchBlock()) ||
                                      dynamic_cast<ActorBlockDynamic*>(larvaHead->getStepBlock()) ||
                                      dynamic_cast<ActorBlockDynamic*>(larvaTail->getStepBlock()) ||
@@ -194,10 +201,10 @@ void MapLayer::moveLarva() {
     }
 
     double delay = 0.01;
-    if (unsafe && e < SAFE_STEP_BEGIN) {
-        delay = SAFE_STEP_BEGIN - e;
+    if (unsafe && early) {
+        delay = SAFE_STEP_BEGIN - e - CLOCK_SLACK;
     } else if (unsafe) {
-        delay = 1.0 - e + SAFE_STEP_BEGIN;
+        delay = 1.0 - e + SAFE_STEP_BEGIN - CLOCK_SLACK;
     }
     // A tick that came late (the tutorial drives its own) must not give a retry in the past.
     if (delay < 0.01) delay = 0.01;

@@ -1,10 +1,11 @@
-// The level compiler's reader and writer: any source text is refused with a message or compiled, and a
-// compiled map is well-formed XML.
+// The level compiler's reader, its designer warnings and its writer: any source text is refused with a
+// message or compiled, and a compiled map is well-formed XML.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "content/levels/LevelSource.h"
+#include "content/levels/LevelWarnings.h"
 #include "content/levels/MapWriter.h"
 #include "engine/io/SAXParser.h"
 #include "fuzz/FuzzSupport.h"
@@ -22,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(!error.text().empty(), "a refused source has a message");
         return 0;
     }
+    for (const levels::SourceError& warning : levels::levelWarnings(level))
+        fuzz::require(!warning.text().empty(), "a warning has a message");
     eng::SAXParser parser;
     fuzz::require(parser.parseString(levels::writeMap(level)), "a compiled map is well-formed XML");
     return 0;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "content/levels/LevelSource.h"
+#include "content/levels/LevelWarnings.h"
 #include "content/levels/MapWriter.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +65,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error) {
+bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error,
+                 std::vector<std::string>* warnings) {
     if (sameFile(sourcePath, outputPath)) {
         *error = outputPath + ": is the level source itself; it is not written over";
         return false;
@@ -90,6 +92,12 @@ bool compileFile(const std::string& sourcePath, const std::string& outputPath, s
     }
     std::string written;
     if (!writeWhole(outputPath, writeMap(level), &written)) return failed(written);
+    if (!warnings) return true;
+    for (SourceError warning : levelWarnings(level)) {
+        warning.file = sourcePath;
+        warning.message = "warning: " + warning.message;
+        warnings->push_back(warning.text());
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace levels {
 
@@ -10,8 +11,11 @@ namespace levels {
 // reader never sees half a map. On failure returns false with `error` as "file:line: message" (the file named
 // as given); a map that an earlier compile wrote at the output is then removed, so no stale map outlives a
 // broken source, and anything else there (a folder, another file) is left alone. An output that is the
-// source itself (under any spelling, or a link to it) is refused and left as it is.
-bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error);
+// source itself (under any spelling, or a link to it) is refused and left as it is. A level that is written
+// may still come with warnings for its designer (LevelWarnings.h): they go to `warnings`, when given, as
+// "file:line: warning: message".
+bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error,
+                 std::vector<std::string>* warnings = nullptr);
 
 // Writes `data` to `path` through a temporary file and a rename; false with `error` set on failure.
 bool writeWhole(const std::string& path, const std::string& data, std::string* error);

@@ -1,5 +1,7 @@
 #include "engine/app/Director.h"
 
+#include <algorithm>
+
 #include "engine/action/ActionManager.h"
 #include "engine/app/TransitionScene.h"
 #include "engine/app/View.h"
@@ -174,6 +176,7 @@ void Director::mainLoop(float dt) {
         dt = 0;
         zeroNextDelta_ = false;
     }
+    dt = std::min(dt, MAX_DELTA_TIME);
     dt_ = dt;
     actionManager_->update(dt);
     scheduler_->update(dt);

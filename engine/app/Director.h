@@ -2,7 +2,7 @@
 // The director: runs the frame loop and the scenes.
 //
 // Frame order of mainLoop(dt), fixed:
-//   (1) dt (0 for the first frame after startAnimation);
+//   (1) dt (0 for the first frame after startAnimation, at most MAX_DELTA_TIME);
 //   (2) dispatch the queued touch and key events (dropped while a scene transition runs), to the overlay
 //       alone while one is set;
 //   (3) step actions, then fire timers (node timers and global timers), each in registration order;
@@ -37,6 +37,12 @@ class View;
 
 class Director {
 public:
+    /// The longest frame the loop passes on, in seconds. A frame that took longer (a stall: a modal
+    /// system dialog, a suspend, a debugger) counts as this long, so the world layers' physics, which
+    /// step each frame in 1/60 s sub-steps plus once more by the whole frame, never take one step of the
+    /// stalled time: frames up to this long keep a stepping larva whole.
+    static constexpr float MAX_DELTA_TIME = 0.1f;
+
     static Director* getInstance();
 
     /// The design size in points (W and H of every layout).
@@ -101,7 +107,7 @@ public:
     /// Draws the running scene now with the renderer (no-op without one).
     void drawScene();
 
-    /// Runs one frame (see the order above).
+    /// Runs one frame of `dt` seconds, bounded to MAX_DELTA_TIME (see the order above).
     void mainLoop(float dt);
     /// Frames run so far.
     uint64_t getTotalFrames() const { return frames_; }

@@ -9,7 +9,7 @@
 //   h.step();
 //
 // The first frame after the harness starts has dt 0, as after every start of the loop; the frames after
-// it have the dt given to step().
+// it have the dt given to step(), bounded as every frame is (Director::MAX_DELTA_TIME).
 //
 // Touches and keys go through the view (design points are converted to frame pixels and back), so the
 // coordinate mapping is exercised. Constructing a harness resets the director first and destroying it

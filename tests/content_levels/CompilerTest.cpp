@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "LevelsSupport.h"
 #include "content/levels/Compiler.h"
@@ -383,6 +385,70 @@ TEST(LevelCompiler, RefusesToWriteOverItsSource) {
               1);
     EXPECT_NE(log.find("is the level source itself"), std::string::npos) << log;
     EXPECT_EQ(wtest::readFile(source), text);
+}
+
+namespace {
+
+struct WarningCase {
+    const char* what;
+    const char* text;
+    const char* message;  // a part of the one warning, or null for none
+};
+
+// The start block (0,1) with a moving block diagonally above and ahead of it, whose left face the head
+// climbs.
+#define ELEVATOR_GRID "grid\n....\n.M..\n#..F\n....\nend\nlarva 0,1 right\n"
+
+const WarningCase kWarningCases[] = {
+    {"lifts after one tick", ELEVATOR_GRID "track 1,2 0,1 0,0\n",
+     "the block at (1,2) stays at (1,2) for one tick only, then lifts: a larva's head that climbs its left "
+     "face "
+     "from the block at (0,1)"},
+    {"moves on after one tick", ELEVATOR_GRID "track 1,2 1,0 0,0\n",
+     "for one tick only, then moves one cell on"},
+    {"dwells before it lifts", ELEVATOR_GRID "track 1,2 0,0 0,1 0,0\n", nullptr},
+    {"moves back over the start block", ELEVATOR_GRID "track 1,2 -1,0 0,0\n", nullptr},
+    {"mirrored larva", "grid\n....\n..M.\nF..#\n....\nend\nlarva 3,1 left\ntrack 2,2 0,1 0,0\n",
+     "climbs its right face from the block at (3,1)"},
+};
+
+class LevelCompilerWarning : public ::testing::TestWithParam<WarningCase> {};
+
+}  // namespace
+
+TEST_P(LevelCompilerWarning, WritesTheMapAndWarnsOfAFaceTheTailCannotFollowOnto) {
+    const WarningCase& c = GetParam();
+    TempDir dir;
+    std::string source = dir / "lift.lvl", out = dir / "lift.xml", error;
+    wtest::writeFile(source, c.text);
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(levels::compileFile(source, out, &error, &warnings)) << error;
+    EXPECT_TRUE(levels_test::exists(out));
+    if (!c.message) {
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        return;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind(source + ":8: warning: ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.message), std::string::npos) << warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelCompilerWarning, ::testing::ValuesIn(kWarningCases),
+                         [](const ::testing::TestParamInfo<WarningCase>& info) {
+                             std::string n;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+TEST(LevelCompilerProgram, PrintsWarningsAndStillWritesTheMap) {
+    TempDir dir;
+    std::string source = dir / "lift.lvl", out = dir / "lift.xml";
+    wtest::writeFile(source, ELEVATOR_GRID "track 1,2 0,1 0,0\n");
+    std::string log;
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_LEVELC) + " " + source + " " + out, &log), 0);
+    EXPECT_NE(log.find(source + ":8: warning: the block at (1,2) stays"), std::string::npos) << log;
+    EXPECT_TRUE(levels_test::exists(out));
 }
 
 TEST(LevelCompilerProgram, ReportsABadSourceAndExitsWithOne) {

@@ -98,12 +98,12 @@ TEST_F(ActionTest, StandAloneStopDropsTheActionAtItsNextStep) {
 TEST_F(ActionTest, SequenceFinishesEveryPartInOrderWhenOneFrameSpansThem) {
     std::vector<std::string> calls;
     node->runAction(Sequence::create(
-        MoveTo::create(0.1f, Vec2(10, 0)),
+        MoveTo::create(0.04f, Vec2(10, 0)),
         CallFunc::create([&] { calls.push_back("a:" + std::to_string(int(node->getPositionX()))); }),
-        DelayTime::create(0.05f), CallFunc::create([&] { calls.push_back("b"); }),
-        MoveTo::create(0.1f, Vec2(10, 20)), CallFunc::create([&] { calls.push_back("c"); })));
-    harness.step();      // first step: elapsed 0
-    harness.step(1, 1);  // one long frame
+        DelayTime::create(0.02f), CallFunc::create([&] { calls.push_back("b"); }),
+        MoveTo::create(0.04f, Vec2(10, 20)), CallFunc::create([&] { calls.push_back("c"); })));
+    harness.step();         // first step: elapsed 0
+    harness.step(1, 0.1f);  // one long frame, the longest the loop passes on
     EXPECT_EQ(calls, (std::vector<std::string>{"a:10", "b", "c"}));
     EXPECT_EQ(node->getPosition(), Vec2(10, 20));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

@@ -1,8 +1,11 @@
 // Director: scene changes at the frame boundary, the fade transition, the loop, end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/action/ActionMove.h"
 #include "engine/app/Director.h"
 #include "engine/app/Harness.h"
 #include "engine/app/TransitionFade.h"
@@ -189,6 +192,27 @@ TEST_F(DirectorTest, StoppedLoopFreezesActionsAndTimersAndRestartsWithDtZero) {
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(dts[2], 0);
     EXPECT_FLOAT_EQ(dts[3], 1 / 60.f);
+}
+
+TEST_F(DirectorTest, StalledFrameIsPassedOnAsTheLongestFrame) {
+    show(Scene::create());
+    Node* node = Node::create();
+    director()->getRunningScene()->addChild(node);
+    std::vector<float> dts;
+    node->schedule([&](float dt) { dts.push_back(dt); }, "tick");
+    harness.step();
+    for (float stall : {2.0f, 30.0f, Director::MAX_DELTA_TIME, 0.05f}) {
+        harness.step(1, stall);
+        EXPECT_FLOAT_EQ(director()->getDeltaTime(), std::min(stall, Director::MAX_DELTA_TIME)) << stall;
+        EXPECT_FLOAT_EQ(dts.back(), std::min(stall, Director::MAX_DELTA_TIME)) << stall;
+    }
+    // A move of a second needs ten such frames, however long each of them really took.
+    node->runAction(MoveTo::create(1.0f, Vec2(100, 0)));
+    harness.step();  // the first step of an action counts no time
+    harness.step(9, 30.0f);
+    EXPECT_NEAR(node->getPositionX(), 90, 1e-3);
+    harness.step(1, 30.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100);
 }
 
 TEST_F(DirectorTest, EndExitsAndCleansUpTheSceneAndClosesTheView) {

@@ -54,17 +54,17 @@ TEST_F(SchedulerTest, IntervalTimerFirstCallsWhenTheIntervalIsReached) {
 
 TEST_F(SchedulerTest, OvershootIsDroppedAndOneCallPerFrame) {
     std::vector<float> args;
-    scheduler()->schedule([&](float dt) { args.push_back(dt); }, &target, 0.5f, false, "half");
-    harness.step(1, 0.3f);  // first frame after start has dt 0
-    harness.step(1, 0.3f);
-    harness.step(1, 0.3f);
+    scheduler()->schedule([&](float dt) { args.push_back(dt); }, &target, 0.05f, false, "short");
+    harness.step(1, 0.03f);  // first frame after start has dt 0
+    harness.step(1, 0.03f);
+    harness.step(1, 0.03f);
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_NEAR(args[0], 0.6f, 1e-5);
-    harness.step(1, 0.3f);  // 0.3 since the reset: no call
+    EXPECT_NEAR(args[0], 0.06f, 1e-5);
+    harness.step(1, 0.03f);  // 0.03 since the reset: no call
     EXPECT_EQ(args.size(), 1u);
-    harness.step(1, 2.0f);  // a long frame still gives one call
+    harness.step(1, 0.1f);  // a long frame (two intervals) still gives one call
     EXPECT_EQ(args.size(), 2u);
-    EXPECT_NEAR(args[1], 2.3f, 1e-5);
+    EXPECT_NEAR(args[1], 0.13f, 1e-5);
 }
 
 TEST_F(SchedulerTest, RepeatRGivesRPlusOneCalls) {

@@ -475,11 +475,14 @@ TEST_F(MZSchedulerTest, ANodeMovedWithoutCleanUpKeepsItsSchedules) {
 TEST_F(MZSchedulerTest, StoppingANodesActionsDropsItsPendingOneShot) {
     int calls = 0;
     const unsigned base = layer->getReferenceCount();
-    MZScheduler::getInstance(layer)->scheduleOnce([&] { ++calls; }, 0.2f, "dropped");
+    // What the callback holds (an actor, say) goes with the dropped one-shot.
+    auto captured = std::make_shared<int>(0);
+    MZScheduler::getInstance(layer)->scheduleOnce([&calls, captured] { ++calls; }, 0.2f, "dropped");
     MZScheduler::getInstance(layer)->schedule([](float) {}, "frames");
     EXPECT_EQ(layer->getReferenceCount(), base + 2);
     layer->stopAllActions();
     step(1);
+    EXPECT_EQ(captured.use_count(), 1);
     // The one-shot's hold is released; the every-frame timer is no action and keeps its own.
     EXPECT_EQ(layer->getReferenceCount(), base + 1);
     MZScheduler::getInstance()->unschedule("frames", layer);

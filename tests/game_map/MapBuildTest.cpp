@@ -229,7 +229,7 @@ TEST_F(MapBuilding, BombCountIsTruncatedAndSpikePhaseRounded) {
     });
     tapAt({1.0});
     const LevelReplayResult bomb = replay->run(LevelReplay::frameAt(6));
-    EXPECT_EQ(bomb.reason, "bomb");
+    EXPECT_EQ(bomb.reason, "burst");
     EXPECT_NEAR(bomb.frame, LevelReplay::frameAt(3.03), 1);
 
     // The spike's phase is the break second rounded, halves away from zero: 2.5 gives 3, so its body is
@@ -284,18 +284,21 @@ struct NamingCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> items;  // display ID, body identifier
     std::vector<std::string> expectedIDs;                    // present in the table after the build
+    size_t larvaParts;                                       // left in the larva's list
 };
 
 TEST_F(MapBuilding, ClashingDisplayIDsLeaveNoBodyBehind) {
     const std::vector<NamingCase> cases = {
-        {"two blocks of one ID", {{"Q", "blockStaticA1"}, {"Q", "blockStaticA1"}}, {"Q", "N001", "N002"}},
-        {"a larva part's ID on a block", {{"L08", "blockStaticA1"}}, {"L08", "N001", "N002"}},
+        {"two blocks of one ID", {{"Q", "blockStaticA1"}, {"Q", "blockStaticA1"}}, {"Q", "N001", "N002"}, 15},
+        {"a larva part's ID on a block", {{"L08", "blockStaticA1"}}, {"L08", "N001", "N002"}, 14},
         {"items without an ID",
          {{"", "blockStaticA1"}, {"", "blockStaticA1"}},
-         {"N001", "N002", "N003", "N004"}},
+         {"N001", "N002", "N003", "N004"},
+         15},
         {"the names the layer makes",
          {{"N001", "blockStaticA1"}, {"N003", "blockStaticA1"}},
-         {"N001", "N002", "N003", "N004"}},
+         {"N001", "N002", "N003", "N004"},
+         15},
     };
     for (const NamingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,8 +316,7 @@ TEST_F(MapBuilding, ClashingDisplayIDsLeaveNoBodyBehind) {
         ASSERT_TRUE(map()->getHeadSensor() && map()->getTailSensor());
         EXPECT_EQ(map()->getActorMp().at(map()->getHeadSensor()->getDisplayID()), map()->getHeadSensor());
         EXPECT_EQ(map()->getActorMp().at(map()->getTailSensor()->getDisplayID()), map()->getTailSensor());
-        EXPECT_EQ(map()->getLarvaBody().size(),
-                  c.name == std::string("a larva part's ID on a block") ? 14u : 15u);
+        EXPECT_EQ(map()->getLarvaBody().size(), c.larvaParts);
         expectEveryActorBodyInTheTable(map());
         tapAt({1.0, 2.0});
         runTo(3);

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {2.9},
                  {0.5, 1.5, 2.5, 2.95},
-                 "landing",
+                 "fell",
                  3.22,
                  false},
         // The elevator carries the head up and away from the tail.
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {1.0},
                  {},
-                 "tear",
+                 "torn",
                  2.03,
                  true},
         FailCase{"blockMovesTwoCellsAwayAndTears",
@@ -106,8 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {1.0},
                  {},
-                 "tear",
+                 "torn",
                  1.92,
+                 true},
+        // The head climbs the elevator's face after its last tick at rest; it is lifted (or carried on)
+        // before the tail can follow, the tail follows with the long step, and the head's step over the top
+        // corner drags the middle of the larva through the block.
+        FailCase{"overTheTopOfAnElevatorAfterTheLongStep",
+                 maptest::fixtureMap("f_elevator"),
+                 false,
+                 {2.0, 3.0, 4.0},
+                 {},
+                 "torn",
+                 4.47,
+                 true},
+        FailCase{"overTheTopOfACarrierAfterTheLongStep",
+                 maptest::fixtureMap("f_carry"),
+                 false,
+                 {2.0, 3.0, 4.0},
+                 {},
+                 "torn",
+                 4.47,
                  true},
         // The bomb counts 4, 3, 2, 1, 0 on the ticks that find a leg on it and bursts 0.4 s after the last.
         FailCase{"bombBurstsUnderALeg",
@@ -115,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {1.0, 3.0, 5.0},
                  {},
-                 "bomb",
+                 "burst",
                  5.03,
                  true},
         // The spike on the second block is out from 0.8 s; the head lands on it at 1.3 s.
@@ -124,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {1.0},
                  {},
-                 "spike",
+                 "spiked",
                  1.35,
                  false},
         // The spike under both legs comes out on tick 3 (2.6 s) and cuts once its body is active.
@@ -133,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {1.0, 2.0},
                  {},
-                 "spike",
+                 "spiked",
                  2.98,
                  false},
         // The block comes down beside the start block on tick 2 while the tail steps after the head: the
@@ -143,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {1.0, 1.62},
                  {},
-                 "blocked",
+                 "crushed",
                  1.93,
                  false},
         // A block that drops onto the larva standing on its face while blocks move.
@@ -152,8 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {1, 2, 3, 4, 5, 6},
                  {},
-                 "fall",
+                 "crushed",
                  4.93,
+                 false},
+        // The same block comes down into the larva's middle while the head steps off towards the finish:
+        // the larva falls 0.1 s later with the head still in the air.
+        FailCase{"movingBlockCrushesALarvaInMidStep",
+                 maptest::contentMap("t_crush"),
+                 false,
+                 {1, 2, 3, 4, 4.75},
+                 {},
+                 "crushed",
+                 4.87,
                  false}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
@@ -171,7 +200,7 @@ TEST_F(MapFalling, HeadCatchingOnlyATrackWhileTheTickIsStoppedLandsOnNothing) {
     ASSERT_TRUE(head()->getIsStepMode());
     const LevelReplayResult result = replay->run(LevelReplay::frameAt(4));
     EXPECT_EQ(result.outcome, LevelOutcome::Failed);
-    EXPECT_EQ(result.reason, "landing");
+    EXPECT_EQ(result.reason, "fell");
     EXPECT_NEAR(result.frame, tapFrame + 18, 1);
     EXPECT_EQ(result.completeCount, 1);
     // The block had arrived under the head by then, but the step was given none: it cannot land.
@@ -185,7 +214,7 @@ TEST_F(MapFalling, BombBurstFliesDebrisAndCutsOneOfTheFourthToTenthParts) {
     const Vec2 burstCentre = bomb->getActorSkin()->getPosition() + Vec2(12, 12);
     tapAt({1.0, 3.0, 5.0});
     const LevelReplayResult result = replay->run(LevelReplay::frameAt(8));
-    ASSERT_EQ(result.reason, "bomb");
+    ASSERT_EQ(result.reason, "burst");
     replay->step();
 
     // The bomb went after the next step; the debris took the next generated names.
@@ -243,7 +272,7 @@ TEST_F(MapFalling, ReplayWithTheSameInputsRepeatsExactly) {
     };
     const Run first = play();
     const Run second = play();
-    EXPECT_EQ(first.result.reason, "bomb");
+    EXPECT_EQ(first.result.reason, "burst");
     EXPECT_EQ(second.result.frame, first.result.frame);
     EXPECT_EQ(second.cutOrder, first.cutOrder);
     EXPECT_FLOAT_EQ(second.head.x, first.head.x);
@@ -280,7 +309,7 @@ TEST_F(MapFalling, SecondDropChangesNothing) {
     EXPECT_EQ(replay->getHost()->getCompleteCount(), 1);
     runTo(3.0);
     EXPECT_EQ(replay->getHost()->getCompleteCount(), 1);
-    EXPECT_EQ(replay->getResult().reason, "fall");
+    EXPECT_EQ(replay->getResult().reason, "fell");
 }
 
 TEST_F(MapFalling, FallenPartsLandOnTheFloorAndTheHeadShowsItsKilledLook) {

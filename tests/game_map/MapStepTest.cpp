@@ -20,9 +20,8 @@ using eng::Vec2;
 using maptest::position;
 using maptest::rotation;
 
-constexpr double FRAME = 1.0 / 60;
-// A retried request runs on a once-timer of the map layer, which may fire up to two frames after its time.
-constexpr double RETRY_SLACK = 2 * FRAME + 1e-3;
+// A time on its own frame of the 1/60 s clock: off by less than half a frame either way.
+constexpr double TO_THE_FRAME = 0.5 / 60;
 
 class MapStepping : public maptest::ReplayTest {
 protected:
@@ -54,7 +53,9 @@ TEST_F(MapStepping, HeadRequestWhileTheLegsStandAtRightAnglesMovesTheTail) {
     tapAt({1.0, 2.0});
     runTo(2.9);
     ASSERT_EQ(map()->getLarvaMoveCount(), 2);
-    ASSERT_NEAR(rotation(tail()), -90, 0.5);
+    // The gripped tail gives a degree or so either way under the larva's pull while the elevator's dwell
+    // ticks carry both legs; the sensors take the quarter turn nearest to it.
+    ASSERT_NEAR(rotation(tail()), -90, 2);
     ASSERT_NEAR(rotation(head()), 0, 0.5);
     const Vec2 headBefore = position(head());
 
@@ -150,7 +151,7 @@ TEST_P(MapGate, StepOntoAFerryStartsInsideTheWindow) {
     const GateCase& c = GetParam();
     build(maptest::contentMap("t_ferry"));
     const float tick = runToFirstTick();
-    ASSERT_NEAR(tick, 0.6, FRAME + 1e-3);
+    ASSERT_NEAR(tick, 0.6, TO_THE_FRAME);
     tapAfter(tick, c.after);
     replay->runTo(static_cast<int32_t>(std::ceil((tick + c.after) * 60 - 1e-4)) + 1);
     if (c.start > c.after) {
@@ -161,7 +162,7 @@ TEST_P(MapGate, StepOntoAFerryStartsInsideTheWindow) {
     }
     while (!head()->getIsStepMode() && replay->getFrame() < LevelReplay::frameAt(4)) replay->step();
     ASSERT_TRUE(head()->getIsStepMode());
-    EXPECT_NEAR(map()->getLastMoveTime() - tick, c.start, RETRY_SLACK);
+    EXPECT_NEAR(map()->getLastMoveTime() - tick, c.start, TO_THE_FRAME);
     EXPECT_EQ(map()->getLarvaMoveCount(), 1);
     // The step lands on the ferry and the level goes on.
     runTo(tick + c.start + 0.5);
@@ -183,7 +184,7 @@ TEST_F(MapStepping, StepBetweenStaticBlocksIsNotGated) {
     tapAfter(tick, 0.05);
     replay->runTo(static_cast<int32_t>(std::ceil((tick + 0.05) * 60 - 1e-4)) + 1);
     EXPECT_TRUE(head()->getIsStepMode());
-    EXPECT_NEAR(map()->getLastMoveTime() - tick, 0.05, FRAME + 1e-3);
+    EXPECT_NEAR(map()->getLastMoveTime() - tick, 0.05, TO_THE_FRAME);
 }
 
 TEST_F(MapStepping, HeadCatchingOnlyATrackIsGatedUntilTheBlockHasArrived) {
@@ -197,7 +198,7 @@ TEST_F(MapStepping, HeadCatchingOnlyATrackIsGatedUntilTheBlockHasArrived) {
     EXPECT_TRUE(map()->getIsQueuedMove());
     EXPECT_FALSE(head()->getIsStepMode());
     while (!head()->getIsStepMode() && replay->getFrame() < 300) replay->step();
-    EXPECT_NEAR(map()->getLastMoveTime() - tick, 0.35, RETRY_SLACK);
+    EXPECT_NEAR(map()->getLastMoveTime() - tick, 0.35, TO_THE_FRAME);
     runTo(tick + 0.35 + 0.5);
     EXPECT_EQ(head()->getStepBlock(), map()->getActorMp().at("M2_0"));
     EXPECT_FALSE(map()->getIsHoldLarva());
@@ -228,7 +229,7 @@ TEST_P(MapQueue, RequestsDuringAStep) {
         if (tail()->getIsStepMode() && tailStart == 0) tailStart = map()->getLastMoveTime();
     }
     EXPECT_EQ(map()->getLarvaMoveCount(), c.countAt2s);
-    EXPECT_NEAR(tailStart, c.tailStart, FRAME + 1e-3);
+    EXPECT_NEAR(tailStart, c.tailStart, TO_THE_FRAME);
     EXPECT_FALSE(map()->getIsQueuedMove());
 }
 

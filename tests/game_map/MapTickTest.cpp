@@ -10,13 +10,15 @@
 #include "ActorLarvaLegBody.h"
 #include "MapLayer.h"
 #include "game_map/MapTestSupport.h"
+#include "mezarinCppLibs/scheduling/MZScheduler.h"
 
 namespace {
 
 using eng::Vec2;
 using maptest::position;
 
-constexpr double FRAME = 1.0 / 60;
+// A time on its own frame of the 1/60 s clock: off by less than half a frame either way.
+constexpr double TO_THE_FRAME = 0.5 / 60;
 
 class MapTicking : public maptest::ReplayTest {
 protected:
@@ -40,7 +42,7 @@ TEST_F(MapTicking, FirstTickComesAt0_6SecondsThenEverySecondWithItsMoveWindow) {
     build(maptest::contentMap("t_ferry"));
     const std::vector<float> ticks = ticksUntil(5.0);
     ASSERT_EQ(ticks.size(), 5u);
-    for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], 0.6 + i, FRAME + 1e-3) << i;
+    for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], 0.6 + i, TO_THE_FRAME) << i;
 }
 
 TEST_F(MapTicking, MoveWindowAndMoveModeFollowEachTick) {
@@ -74,7 +76,7 @@ TEST_F(MapTicking, GuideModeLeavesTheTicksToTheScript) {
     EXPECT_NEAR(ferryX(), 44, 0.01);
     runTo(6.0);
     EXPECT_NEAR(ferryX(), 88, 0.01);
-    EXPECT_NEAR(map()->getLastBlockMoveTime(), 5.6, FRAME);
+    EXPECT_NEAR(map()->getLastBlockMoveTime(), 5.6, TO_THE_FRAME);
 }
 
 TEST_F(MapTicking, StoppedTickLetsStepsGoAtOnceAndRestartsOneIntervalLater) {
@@ -91,11 +93,26 @@ TEST_F(MapTicking, StoppedTickLetsStepsGoAtOnceAndRestartsOneIntervalLater) {
 
     map()->startAutoMovingBlock();
     EXPECT_FALSE(map()->getIsStoppedAutoMove());
-    EXPECT_NEAR(map()->getLastBlockMoveTime(), 3.0, FRAME);
+    EXPECT_NEAR(map()->getLastBlockMoveTime(), 3.0, TO_THE_FRAME);
     const std::vector<float> ticks = ticksUntil(5.5);
     ASSERT_EQ(ticks.size(), 2u);
-    EXPECT_NEAR(ticks[0], 4.0, FRAME + 1e-3);
-    EXPECT_NEAR(ticks[1], 5.0, FRAME + 1e-3);
+    EXPECT_NEAR(ticks[0], 4.0, TO_THE_FRAME);
+    EXPECT_NEAR(ticks[1], 5.0, TO_THE_FRAME);
+}
+
+TEST_F(MapTicking, TickRestartedFromAnActionComesOneIntervalAfterTheRestart) {
+    // The thunderbolt restarts the tick from an action of the game scene, before the frame's physics step.
+    build(maptest::contentMap("t_ferry"));
+    runTo(1.0);
+    map()->stopAutoMovingBlock();
+    MZScheduler::getInstance(map())->scheduleOnce([this] { map()->startAutoMovingBlock(); }, 1.5f);
+    while (map()->getIsStoppedAutoMove() && replay->getFrame() < LevelReplay::frameAt(3)) replay->step();
+    const float restart = map()->getLastBlockMoveTime();
+    EXPECT_NEAR(restart, 2.5, 1.5 / 60);
+    const std::vector<float> ticks = ticksUntil(4.8);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_NEAR(ticks[0] - restart, 1.0, TO_THE_FRAME);
+    EXPECT_NEAR(ticks[1] - restart, 2.0, TO_THE_FRAME);
 }
 
 TEST_F(MapTicking, WonLevelStopsTheTickForGood) {
@@ -146,7 +163,7 @@ TEST_F(MapTicking, PausedLayerStopsTheClockTheTicksAndTheSteps) {
     EXPECT_FALSE(head()->getIsStepMode());
     EXPECT_NEAR(position(head()).x, 71.5, 0.1);
     EXPECT_FALSE(map()->getIsHoldLarva());
-    EXPECT_NEAR(map()->getMapClock(), clock + 0.4, FRAME + 1e-3);
+    EXPECT_NEAR(map()->getMapClock(), clock + 0.4, TO_THE_FRAME);
 }
 
 // The tutorial: guide mode, the block moves and taps of its script (a move every second from 0.5 s; taps

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ActorBlock.h"
 #include "ActorLarvaBody.h"
 #include "ActorLarvaLegBody.h"
 #include "MapLayer.h"
@@ -210,5 +211,67 @@ INSTANTIATE_TEST_SUITE_P(
         SolutionCase{"crushCrushed", "t_crush", {1, 2, 3, 4, 5, 6}, LevelOutcome::Failed},
         SolutionCase{"crushWait", "t_crush", {1.0, 2.0, 6.0, 7.0, 8.0, 9.0}, LevelOutcome::Won}),
     [](const ::testing::TestParamInfo<SolutionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MapWalking, ElevatorFaceClimbedWithATickToSpareIsLeftWhole) {
+    // The head climbs the elevator's left face after its first tick at rest, the tail follows with a plain
+    // step after the second, the lift carries both, and the head goes over the top corner.
+    build(maptest::fixtureMap("f_elevator"));
+    tapAt({1.0, 2.0, 3.0});
+    float stretch = 0;
+    while (replay->getFrame() < LevelReplay::frameAt(3.5)) {
+        replay->step();
+        stretch = std::max(stretch, maptest::innerStretch(map()));
+        if (replay->getFrame() == LevelReplay::frameAt(2.5)) {
+            EXPECT_FALSE(tail()->getIsLongStepMode());
+            EXPECT_EQ(tail()->getStepBlock(), map()->getActorMp().at("M1_2"));
+        }
+    }
+    EXPECT_FALSE(map()->getIsHoldLarva());
+    EXPECT_EQ(map()->getLarvaMoveCount(), 3);
+    EXPECT_NEAR(position(head()).x, 71.5, 0.1);
+    EXPECT_NEAR(position(head()).y, 181.5, 0.1);
+    EXPECT_NEAR(rotation(head()), 0, 0.5);
+    EXPECT_LT(stretch, WALK_STRETCH_LIMIT);
+}
+
+// A stalled frame (a modal system dialog, a suspend) in the middle of a walk: the frame comes with seconds
+// of time, and the walk goes on as if the frame had been short.
+struct StallCase {
+    const char* name;
+    const char* map;
+    std::vector<double> taps;
+    double at;      // when the stall comes, seconds after the build
+    float seconds;  // how long the stalled frame took
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MapStall : public maptest::ReplayTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(MapStall, LarvaStaysWholeAndTheWalkGoesOn) {
+    const StallCase& c = GetParam();
+    build(maptest::contentMap(c.map));
+    tapAt(c.taps);
+    runTo(c.at);
+    replay->stall(c.seconds);
+    EXPECT_LT(maptest::innerStretch(map()), WALK_STRETCH_LIMIT);
+    EXPECT_FALSE(map()->getIsCutedBody());
+    EXPECT_FALSE(map()->getIsHoldLarva());
+    const LevelReplayResult result = replay->run(LevelReplay::frameAt(c.taps.back() + 3.0));
+    EXPECT_EQ(result.outcome, LevelOutcome::Won) << result.reason;
+    EXPECT_EQ(result.completeCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, MapStall,
+    ::testing::Values(StallCase{"standing2s", "t_row", {1, 2, 3, 4, 5, 6}, 0.5, 2.0f},
+                      StallCase{"headStep2s", "t_row", {1, 2, 3, 4, 5, 6}, 1.1, 2.0f},
+                      StallCase{"headStep30s", "t_row", {1, 2, 3, 4, 5, 6}, 1.1, 30.0f},
+                      StallCase{"tailStep30s", "t_row", {1, 2, 3, 4, 5, 6}, 2.15, 30.0f},
+                      StallCase{"overTheTopCorner30s", "t_stepUp", {1, 2, 3, 4, 5, 6, 7, 8}, 5.1, 30.0f},
+                      StallCase{"onTheMovingFerry2s", "t_ferry", {1.0, 2.0, 4.0, 5.0}, 3.7, 2.0f}),
+    [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
