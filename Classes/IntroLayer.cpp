@@ -38,6 +38,6 @@ bool IntroLayer::init() {
         eng::Sequence::create(eng::FadeIn::create(LOGO_FADE_IN), eng::DelayTime::create(LOGO_HOLD),
                               eng::CallFunc::create([] { SceneDirector::getInstance()->startScene(); })));
 
-    eng::AudioEngine::preload(SceneDirector::BGM_FILE);
+    eng::AudioEngine::preloadMusic(SceneDirector::BGM_FILE);
     return true;
 }

@@ -15,8 +15,11 @@ function(wrimble_test name)
     WRIMBLE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     WRIMBLE_RESOURCE_ROOT="${WRIMBLE_RESOURCE_ROOT}"
     WRIMBLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Cases are named by their name generators; without NO_PRETTY_VALUES CTest would append every printed
+  # parameter (hundreds of characters of bytes for a struct) to the name of each named case.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES
       ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name}"
       TIMEOUT 300)

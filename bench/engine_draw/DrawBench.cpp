@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "DrawScene.h"
 #include "engine/app/Director.h"
 #include "engine/app/Harness.h"
 #include "engine/render/RenderTexture.h"
@@ -19,47 +20,13 @@ using namespace eng;
 
 namespace {
 
-// A small fixed generator so every run draws the same scene.
-struct Lcg {
-    uint32_t state = 12345;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1 << 24);
-    }
-};
-
-// A round-ish picture of `points` x `points` at content scale 2, with a soft transparent edge.
-Texture* ball(int points) {
-    int px = points * 2;
-    Image image(px, px);
-    float r = px / 2.0f;
-    for (int y = 0; y < px; ++y)
-        for (int x = 0; x < px; ++x) {
-            float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            float d = std::sqrt(dx * dx + dy * dy);
-            uint8_t a = d < r - 2 ? 255 : d < r ? static_cast<uint8_t>(255 * (r - d) / 2) : 0;
-            image.setPixel(
-                x, y,
-                Color4B(static_cast<uint8_t>(x * 255 / px), 200, static_cast<uint8_t>(y * 255 / px), a));
-        }
-    image.premultiply();
-    return Texture::createWithImage(image, 2);
-}
-
 struct Stage {
     explicit Stage(int sprites, int points, bool turned) {
         renderer = SdlRenderer::createHeadless(1136, 640);
         harness.setRenderer(renderer.get());
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B(87, 213, 201, 255)), -100);
-        Texture* texture = ball(points);
-        Lcg rng;
-        for (int i = 0; i < sprites; ++i) {
-            Sprite* s = Sprite::createWithTexture(texture);
-            s->setPosition(rng.next() * 568, rng.next() * 320);
-            if (turned) s->setRotation(rng.next() * 360);
-            scene->addChild(s);
-        }
+        drawbench::addSprites(scene, drawbench::ball(points), sprites, turned);
         Director::getInstance()->runWithScene(scene);
         harness.step();
     }

@@ -1,15 +1,20 @@
 // A level's frame, headless: the director's frame with the map layer's physics step, its contact rules,
-// every actor's update, the larva's steps with their probes and the block tick, against the bare Box2D
-// stepping of the same world (the world layer's two steps of a frame and the force clearing, nothing else).
+// every actor's update, the larva's steps with their probes and the block tick; and Box2D alone doing the
+// same work: the same level's world, built the same way, stepped with exactly the Step calls the game
+// made frame by frame (recorded through StepRecorder), with the force clearing.
 //
 // Two levels: the tutorial's map played by its script (a ferry, twenty steps, the finish; rebuilt when it
 // ends), and a larva walking round a lone block with a step request every half second (never ends).
 //
 // Counters: "sim_s" is simulated seconds per wall-clock second (frames / 60 over the time); "bodies" the
-// bodies of the world.
+// bodies of the world; "steps" the Step calls per frame. BM_LevelFrame also splits its frame: "box2d_us"
+// is the time inside the game's own Step calls (the very worlds and calls of the frame), "game_us" the
+// rest (the game, the engine and the director), "game_share" the rest's share of the frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +23,7 @@
 
 #include "LevelReplay.h"
 #include "MapLayer.h"
+#include "StepRecorder.h"
 
 namespace {
 
@@ -48,6 +54,16 @@ int bodyCount(MapLayer* map) {
     return map && map->getWorld() ? map->getWorld()->GetBodyCount() : 0;
 }
 
+// Frames of one run of the level: the tutorial's script to its end; 20 s of the walk round the block.
+int32_t runLength(int level) {
+    return LevelReplay::frameAt(level == TUTORIAL ? TUTORIAL_LENGTH : 20.0);
+}
+
+int64_t nanosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::unique_ptr<LevelReplay> replay = makeLevel(level);
@@ -55,46 +71,82 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError("the level could not be built (content missing?)");
         return;
     }
-    int64_t frames = 0;
+    int64_t frames = 0, frameNs = 0, box2dNs = 0, steps = 0;
     int bodies = bodyCount(replay->getMapLayer());
     for (auto _ : state) {
+        StepRecorder::resetTiming();
+        const auto start = std::chrono::steady_clock::now();
         replay->step();
+        frameNs += nanosecondsSince(start);
+        box2dNs += StepRecorder::stepNanoseconds();
+        steps += StepRecorder::stepCount();
         ++frames;
-        if (level == TUTORIAL && replay->getFrame() >= LevelReplay::frameAt(TUTORIAL_LENGTH)) {
+        if (level == TUTORIAL && replay->getFrame() >= runLength(level)) {
             state.PauseTiming();
             replay.reset();
             replay = makeLevel(level);
             state.ResumeTiming();
         }
     }
+    const double n = static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["sim_s"] =
         benchmark::Counter(static_cast<double>(frames) / LevelReplay::FPS, benchmark::Counter::kIsRate);
     state.counters["bodies"] = bodies;
+    state.counters["steps"] = static_cast<double>(steps) / n;
+    state.counters["box2d_us"] = static_cast<double>(box2dNs) / n / 1000;
+    state.counters["game_us"] = static_cast<double>(frameNs - box2dNs) / n / 1000;
+    state.counters["game_share"] = frameNs > 0 ? static_cast<double>(frameNs - box2dNs) / frameNs : 0;
 }
 BENCHMARK(BM_LevelFrame)->Arg(TUTORIAL)->Arg(LONE_BLOCK)->Unit(benchmark::kMicrosecond);
 
-void BM_BareWorldStep(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
+// The Step calls of one run of the level as the game makes them, frame by frame.
+std::vector<FrameSteps> recordSteps(int level) {
     std::unique_ptr<LevelReplay> replay = makeLevel(level);
-    if (!replay) {
+    if (!replay) return {};
+    StepRecorder::record(replay->getMapLayer()->getWorld());
+    for (int32_t f = 0; f < runLength(level); ++f) {
+        replay->step();
+        StepRecorder::nextFrame();
+    }
+    StepRecorder::stopRecording();
+    return StepRecorder::takeFrames();
+}
+
+void BM_RecordedWorldSteps(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::vector<FrameSteps> recorded = recordSteps(level);
+    std::unique_ptr<LevelReplay> replay = makeLevel(level);
+    if (!replay || recorded.empty()) {
         state.SkipWithError("the level could not be built (content missing?)");
         return;
     }
-    // The level as built; from here only Box2D runs: the sub-step and the whole-frame step of 1/60 s with
-    // the map layer's iterations, and the force clearing.
+    // The level as built; from here only Box2D runs, with the game's calls of each frame in turn and the
+    // force clearing, from a newly built world again after the last recorded frame.
     b2World* world = replay->getMapLayer()->getWorld();
-    int64_t frames = 0;
+    size_t next = 0;
+    int64_t frames = 0, steps = 0;
     for (auto _ : state) {
-        world->Step(1 / 60.f, 12, 8);
-        world->Step(1 / 60.f, 12, 8);
+        for (const StepCall& call : recorded[next]) {
+            world->Step(call.timeStep, call.velocityIterations, call.positionIterations);
+            ++steps;
+        }
         world->ClearForces();
         ++frames;
+        if (++next == recorded.size()) {
+            state.PauseTiming();
+            replay.reset();
+            replay = makeLevel(level);
+            world = replay->getMapLayer()->getWorld();
+            next = 0;
+            state.ResumeTiming();
+        }
     }
     state.counters["sim_s"] =
         benchmark::Counter(static_cast<double>(frames) / LevelReplay::FPS, benchmark::Counter::kIsRate);
     state.counters["bodies"] = bodyCount(replay->getMapLayer());
+    state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(std::max<int64_t>(frames, 1));
 }
-BENCHMARK(BM_BareWorldStep)->Arg(TUTORIAL)->Arg(LONE_BLOCK)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordedWorldSteps)->Arg(TUTORIAL)->Arg(LONE_BLOCK)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

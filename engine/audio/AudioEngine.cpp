@@ -35,7 +35,8 @@ struct Voice {
 };
 
 struct Playback {
-    int voice = -1;
+    int voice = -1;  // -1 for the music track, which plays on the mixer's music stream
+    bool music = false;
     std::string path;
     float volume = 1.0f;
     bool loop = false;
@@ -119,6 +120,39 @@ public:
         return id;
     }
 
+    int playMusic(const std::string& file, bool loop, float volume) {
+        reconcile();
+        const std::string path = resolve(file);
+        if (path.empty()) {
+            platformLog(LogLevel::Warn, kTag, "no music file \"%s\"", file.c_str());
+            return AudioEngine::INVALID_AUDIO_ID;
+        }
+        Mix_Music* music = nullptr;
+        if (!loadMusic(path, &music)) return AudioEngine::INVALID_AUDIO_ID;
+        if (musicId_ != AudioEngine::INVALID_AUDIO_ID) halt(musicId_);
+
+        const int id = nextId_++;
+        Playback& p = playbacks_[id];
+        p.music = true;
+        p.path = path;
+        p.volume = clampVolume(volume);
+        p.loop = loop;
+        p.order = nextOrder_++;
+        musicId_ = id;
+
+        if (device_) {
+            Mix_HookMusicFinished(&Engine::onMusicFinished);
+            musicEnded_.store(false, std::memory_order_release);
+            Mix_VolumeMusic(mixerVolume(p.volume));
+            if (Mix_PlayMusic(music, musicPlays(loop)) != 0) {
+                platformLog(LogLevel::Warn, kTag, "cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+                halt(id);
+                return AudioEngine::INVALID_AUDIO_ID;
+            }
+        }
+        return id;
+    }
+
     Playback* find(int id) {
         reconcile();
         auto it = playbacks_.find(id);
@@ -128,14 +162,23 @@ public:
     void setVolume(int id, float volume) {
         if (Playback* p = find(id)) {
             p->volume = clampVolume(volume);
-            if (device_) Mix_Volume(p->voice, mixerVolume(p->volume));
+            if (!device_) return;
+            if (p->music)
+                Mix_VolumeMusic(mixerVolume(p->volume));
+            else
+                Mix_Volume(p->voice, mixerVolume(p->volume));
         }
     }
 
     void setLoop(int id, bool loop) {
         if (Playback* p = find(id)) {
+            const bool changed = p->loop != loop;
             p->loop = loop;
-            voices_[p->voice].loop.store(loop, std::memory_order_release);
+            if (!p->music) {
+                voices_[p->voice].loop.store(loop, std::memory_order_release);
+            } else if (changed && device_) {
+                replayMusic(*p);
+            }
         }
     }
 
@@ -183,14 +226,33 @@ public:
         return load(path, &chunk);
     }
 
+    bool preloadMusic(const std::string& file) {
+        reconcile();
+        const std::string path = resolve(file);
+        if (path.empty()) {
+            platformLog(LogLevel::Warn, kTag, "no music file \"%s\" to preload", file.c_str());
+            return false;
+        }
+        Mix_Music* music = nullptr;
+        return loadMusic(path, &music);
+    }
+
     void uncache(const std::string& file) {
         reconcile();
         const std::string path = resolve(file);
-        auto it = cache_.find(path);
-        if (path.empty() || it == cache_.end()) return;
+        if (path.empty()) return;
+        auto chunk = cache_.find(path);
+        auto music = musicCache_.find(path);
+        if (chunk == cache_.end() && music == musicCache_.end()) return;
         stopPath(path);
-        if (it->second) Mix_FreeChunk(it->second);
-        cache_.erase(it);
+        if (chunk != cache_.end()) {
+            if (chunk->second) Mix_FreeChunk(chunk->second);
+            cache_.erase(chunk);
+        }
+        if (music != musicCache_.end()) {
+            if (music->second) Mix_FreeMusic(music->second);
+            musicCache_.erase(music);
+        }
     }
 
     void uncacheAll() {
@@ -199,6 +261,10 @@ public:
             if (entry.second) Mix_FreeChunk(entry.second);
         }
         cache_.clear();
+        for (auto& entry : musicCache_) {
+            if (entry.second) Mix_FreeMusic(entry.second);
+        }
+        musicCache_.clear();
     }
 
     void end() {
@@ -224,8 +290,14 @@ public:
         }
     }
 
+    // Called on the mixer's thread (or inside Mix_HaltMusic) when the music stream stops.
+    static void onMusicFinished() { get().musicEnded_.store(true, std::memory_order_release); }
+
 private:
     Engine() { voiceIds_.fill(AudioEngine::INVALID_AUDIO_ID); }
+
+    // The mixer's play count of a track: -1 repeats it for ever, 1 plays it once.
+    static int musicPlays(bool loop) { return loop ? -1 : 1; }
 
     static float clampVolume(float volume) {
         if (!(volume >= 0.0f)) return 0.0f;  // also NaN
@@ -306,6 +378,43 @@ private:
         return true;
     }
 
+    // Finds or opens the track at `path`. The mixer reads the file as the track plays, so only the
+    // decoder's state stays in memory. Without a device the file's existence is all we know.
+    bool loadMusic(const std::string& path, Mix_Music** music) {
+        if (!ended_) open();
+        auto it = musicCache_.find(path);
+        if (it != musicCache_.end()) {
+            *music = it->second;
+            return true;
+        }
+        if (!device_) {
+            musicCache_.emplace(path, nullptr);
+            return true;
+        }
+        Mix_Music* opened = Mix_LoadMUS(path.c_str());
+        if (!opened) {
+            platformLog(LogLevel::Warn, kTag, "cannot open \"%s\": %s", path.c_str(), Mix_GetError());
+            return false;
+        }
+        musicCache_.emplace(path, opened);
+        *music = opened;
+        return true;
+    }
+
+    // The mixer fixes a track's play count when it starts, so a new loop flag takes a new start at the
+    // position the decoder has reached; a paused track stays paused.
+    void replayMusic(const Playback& p) {
+        auto it = musicCache_.find(p.path);
+        if (it == musicCache_.end() || !it->second) return;
+        const double position = std::max(0.0, Mix_GetMusicPosition(it->second));
+        if (Mix_FadeInMusicPos(it->second, musicPlays(p.loop), 0, position) != 0) {
+            platformLog(LogLevel::Warn, kTag, "cannot replay \"%s\": %s", p.path.c_str(), Mix_GetError());
+            return;
+        }
+        musicEnded_.store(false, std::memory_order_release);
+        if (p.paused) Mix_PauseMusic();
+    }
+
     // A voice for a new playback: a free one, else the one of the oldest effect that does not loop, else
     // the oldest playback's.
     int freeVoice() {
@@ -315,6 +424,7 @@ private:
         const Playback* victim = nullptr;
         int victimId = AudioEngine::INVALID_AUDIO_ID;
         for (const auto& [id, p] : playbacks_) {
+            if (p.music) continue;
             const bool better =
                 !victim || (victim->loop && !p.loop) || (victim->loop == p.loop && p.order < victim->order);
             if (better) {
@@ -332,6 +442,10 @@ private:
         if (p.paused) return;
         p.paused = true;
         if (!device_) return;
+        if (p.music) {
+            Mix_PauseMusic();
+            return;
+        }
         Mix_Pause(p.voice);
         // The mixer marks a paused channel with the tick count of the pause, and a count of 0 (the first
         // millisecond after SDL starts) reads as not paused.
@@ -344,12 +458,22 @@ private:
     void resume(Playback& p) {
         if (!p.paused) return;
         p.paused = false;
-        if (device_) Mix_Resume(p.voice);
+        if (!device_) return;
+        if (p.music)
+            Mix_ResumeMusic();
+        else
+            Mix_Resume(p.voice);
     }
 
     void halt(int id) {
         auto it = playbacks_.find(id);
         if (it == playbacks_.end()) return;
+        if (it->second.music) {
+            if (device_) Mix_HaltMusic();
+            musicId_ = AudioEngine::INVALID_AUDIO_ID;
+            forget(id);
+            return;
+        }
         const int v = it->second.voice;
         if (device_) {
             // A halted channel keeps its pause for the next playback, so it is resumed first, silenced by
@@ -365,7 +489,7 @@ private:
     void forget(int id) {
         auto it = playbacks_.find(id);
         if (it == playbacks_.end()) return;
-        voiceIds_[it->second.voice] = AudioEngine::INVALID_AUDIO_ID;
+        if (it->second.voice >= 0) voiceIds_[it->second.voice] = AudioEngine::INVALID_AUDIO_ID;
         playbacks_.erase(it);
     }
 
@@ -386,12 +510,18 @@ private:
                 halt(id);
             }
         }
+        if (musicId_ != AudioEngine::INVALID_AUDIO_ID && musicEnded_.load(std::memory_order_acquire)) {
+            halt(musicId_);
+        }
     }
 
     std::array<Voice, AudioEngine::MAX_VOICES> voices_;
     std::array<int, AudioEngine::MAX_VOICES> voiceIds_;
     std::unordered_map<int, Playback> playbacks_;
     std::map<std::string, Mix_Chunk*> cache_;
+    std::map<std::string, Mix_Music*> musicCache_;
+    std::atomic<bool> musicEnded_{false};
+    int musicId_ = AudioEngine::INVALID_AUDIO_ID;
     int nextId_ = 0;
     uint64_t nextOrder_ = 0;
     bool opened_ = false;
@@ -404,6 +534,10 @@ private:
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     return Engine::get().play(file, loop, volume);
+}
+
+int AudioEngine::playMusic(const std::string& file, bool loop, float volume) {
+    return Engine::get().playMusic(file, loop, volume);
 }
 
 void AudioEngine::setVolume(int id, float volume) {
@@ -447,6 +581,9 @@ AudioState AudioEngine::getState(int id) {
 }
 bool AudioEngine::preload(const std::string& file) {
     return Engine::get().preload(file);
+}
+bool AudioEngine::preloadMusic(const std::string& file) {
+    return Engine::get().preloadMusic(file);
 }
 void AudioEngine::uncache(const std::string& file) {
     Engine::get().uncache(file);

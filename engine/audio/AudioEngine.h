@@ -1,11 +1,12 @@
 #pragma once
 // The audio engine: sound effects and music, each playback known by an id.
 //
-// Every sound is decoded once into memory (MP3 through SDL2_mixer) and played on one of MAX_VOICES mixer
-// channels; music is simply a playback that loops. A playback's volume, loop flag and pause state can be
-// changed while it runs, and a loop wraps sample-exactly, so a looped track has no gap. When every voice
-// is busy, a new play takes the voice of the oldest effect that does not loop (the oldest playback when
-// all of them loop).
+// Every effect is decoded once into memory (MP3 through SDL2_mixer) and played on one of MAX_VOICES mixer
+// channels. The music track is streamed instead: decoded piece by piece from its file as it plays, through
+// the mixer's one music stream, so a track of minutes costs no more memory than an effect. One track
+// plays at a time. A playback's volume, loop flag and pause state can be changed while it runs, and a loop
+// wraps sample-exactly, so a looped effect or track has no gap. When every voice is busy, a new effect
+// takes the voice of the oldest effect that does not loop (the oldest playback when all of them loop).
 //
 // Files are found through the file utilities' search paths. Every call comes from the main thread; the
 // mixer's thread only raises flags that the next call reads. Without an audio device the engine plays
@@ -30,11 +31,17 @@ public:
     /// or INVALID_AUDIO_ID when the file is missing or cannot be decoded.
     static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
 
+    /// Starts `file` as the music track (opened on first use and kept open, streamed as it plays) at
+    /// `volume`, once or looped, stopping the track that played before; returns its id, which every call
+    /// below takes like an effect's, or INVALID_AUDIO_ID when the file is missing or cannot be opened.
+    static int playMusic(const std::string& file, bool loop = false, float volume = 1.0f);
+
     /// Volume of a running playback, clamped to 0-1.
     static void setVolume(int id, float volume);
     /// Volume of a playback; 0 for an id that does not play.
     static float getVolume(int id);
-    /// Loop flag of a running playback: switching it off lets the current pass finish.
+    /// Loop flag of a running playback: switching it off lets the current pass finish. (Switching the
+    /// music's flag restarts its stream where the decoder stands, which may skip a few milliseconds.)
     static void setLoop(int id, bool loop);
     /// Loop flag of a playback; false for an id that does not play.
     static bool isLoop(int id);
@@ -56,9 +63,12 @@ public:
 
     /// Loads and caches `file` so that its first play starts at once; false when it cannot be loaded.
     static bool preload(const std::string& file);
-    /// Stops the playbacks of `file` and frees its decoded sound.
+    /// Opens `file` as a music track so that its first playMusic starts at once, without decoding it;
+    /// false when it cannot be opened.
+    static bool preloadMusic(const std::string& file);
+    /// Stops the playbacks of `file` and frees its decoded sound (or closes the opened track).
     static void uncache(const std::string& file);
-    /// Stops every playback and frees every decoded sound.
+    /// Stops every playback, frees every decoded sound and closes every opened track.
     static void uncacheAll();
 
     /// Shuts the device down at program end (before SDL_Quit). Later calls still answer, keeping the

@@ -68,7 +68,9 @@ bool fileHeaderFits(const std::string& fullPath) {
 
 // Copies a decoded surface into tightly packed RGBA rows.
 bool copySurface(SDL_Surface* decoded, int& width, int& height, std::vector<uint8_t>& pixels) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    // A surface that is RGBA already (PNG files with alpha) is copied as it is, without a converted copy.
+    const bool asIs = decoded->format->format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = asIs ? decoded : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return false;
     width = rgba->w;
     height = rgba->h;
@@ -80,7 +82,7 @@ bool copySurface(SDL_Surface* decoded, int& width, int& height, std::vector<uint
                     static_cast<size_t>(width) * 4);
     }
     SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (!asIs) SDL_FreeSurface(rgba);
     return true;
 }
 

@@ -188,10 +188,19 @@ void SdlRenderer::drawTriangles(const AffineTransform& toWorld, const std::vecto
 
 void SdlRenderer::drawTexture(const AffineTransform& toWorld, Texture& texture, const TexQuad& quad,
                               Color4B color, BlendFunc blend) {
-    SDL_Texture* native = nativeFor(texture);
-    if (!native) return;
-    SDL_SetTextureBlendMode(native, blendMode(blend));
-    SDL_SetTextureScaleMode(native, texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Native* copy = nativeFor(texture);
+    if (!copy) return;
+    SDL_Texture* native = copy->texture;
+    const SDL_BlendMode mode = blendMode(blend);
+    if (copy->blend != mode) {
+        SDL_SetTextureBlendMode(native, mode);
+        copy->blend = mode;
+    }
+    const SDL_ScaleMode scale = texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (copy->scaleMode != scale) {
+        SDL_SetTextureScaleMode(native, scale);
+        copy->scaleMode = scale;
+    }
     AffineTransform m = view_.concat(toWorld);
     // A source factor of ONE reads the colour as premultiplied; the software backend blends straight-alpha
     // copies (see nativeFor) and needs it straight.
@@ -266,9 +275,9 @@ void SdlRenderer::drawSoftwareQuad(SDL_Texture* native, int w, int h, SDL_Vertex
     SDL_RenderGeometry(renderer_, native, second, 3, nullptr, 0);
 }
 
-SDL_Texture* SdlRenderer::nativeFor(Texture& texture) {
+SdlRenderer::Native* SdlRenderer::nativeFor(Texture& texture) {
     auto it = natives_.find(texture.getId());
-    if (it != natives_.end() && it->second.version == texture.getVersion()) return it->second.texture;
+    if (it != natives_.end() && it->second.version == texture.getVersion()) return &it->second;
 
     const Image& image = texture.getImage();
     int w = image.getWidth(), h = image.getHeight();
@@ -285,27 +294,35 @@ SDL_Texture* SdlRenderer::nativeFor(Texture& texture) {
     }
     it->second.version = texture.getVersion();
 
-    // ARGB8888 matches the frame surfaces, which keeps the software blitters on their fast paths.
-    std::vector<uint32_t> argb(static_cast<size_t>(nw) * nh);
+    // ARGB8888 matches the frame surfaces, which keeps the software blitters on their fast paths. The
+    // rows go up a band at a time, so an upload needs little memory beside the two copies.
+    constexpr int kBandRows = 32;
+    std::vector<uint32_t> argb(static_cast<size_t>(nw) * std::min(nh, kBandRows));
     bool unpremultiply = !customBlend_ && image.hasPremultipliedAlpha();
-    for (int y = 0; y < nh; ++y) {
-        const uint8_t* row = image.getData() + static_cast<size_t>(std::min(y, h - 1)) * w * 4;
-        for (int x = 0; x < nw; ++x) {
-            const uint8_t* src = row + static_cast<size_t>(std::min(x, w - 1)) * 4;
-            unsigned r = src[0], g = src[1], b = src[2], a = src[3];
-            if (unpremultiply && a != 0 && a != 255) {
-                r = std::min(255u, (r * 255u + a / 2) / a);
-                g = std::min(255u, (g * 255u + a / 2) / a);
-                b = std::min(255u, (b * 255u + a / 2) / a);
+    for (int top = 0; top < nh; top += kBandRows) {
+        const int rows = std::min(kBandRows, nh - top);
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* row = image.getData() + static_cast<size_t>(std::min(top + y, h - 1)) * w * 4;
+            for (int x = 0; x < nw; ++x) {
+                const uint8_t* src = row + static_cast<size_t>(std::min(x, w - 1)) * 4;
+                unsigned r = src[0], g = src[1], b = src[2], a = src[3];
+                if (unpremultiply && a != 0 && a != 255) {
+                    r = std::min(255u, (r * 255u + a / 2) / a);
+                    g = std::min(255u, (g * 255u + a / 2) / a);
+                    b = std::min(255u, (b * 255u + a / 2) / a);
+                }
+                argb[static_cast<size_t>(y) * nw + x] = (a << 24) | (r << 16) | (g << 8) | b;
             }
-            argb[static_cast<size_t>(y) * nw + x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        const SDL_Rect band{0, top, nw, rows};
+        if (SDL_UpdateTexture(it->second.texture, &band, argb.data(), nw * 4) != 0) {
+            log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
+            return nullptr;
         }
     }
-    if (SDL_UpdateTexture(it->second.texture, nullptr, argb.data(), nw * 4) != 0) {
-        log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
-        return nullptr;
-    }
-    return it->second.texture;
+    // This copy is the one drawn from now on.
+    texture.releaseImage();
+    return &it->second;
 }
 
 void SdlRenderer::textureDestroyed(uint64_t textureId) {

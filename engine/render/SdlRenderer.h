@@ -92,12 +92,16 @@ private:
     struct Native {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
+        // The modes last given to SDL. Setting a scale mode is no mere flag: the OpenGL backend rebinds the
+        // texture at once and resets its drawing state, so it is only asked for when it changes.
+        SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+        int scaleMode = -1;
     };
 
     SdlRenderer() = default;
     bool setUp(SDL_Renderer* renderer);
     void textureDestroyed(uint64_t textureId) override;
-    SDL_Texture* nativeFor(Texture& texture);
+    Native* nativeFor(Texture& texture);
     void drawSoftwareQuad(SDL_Texture* native, int w, int h, SDL_Vertex v[4]);
     SDL_BlendMode blendMode(BlendFunc blend) const;
     SDL_Color vertexColor(Color4B color, bool premultiply) const;

@@ -46,8 +46,11 @@ bool Texture::init(Image image, float contentScale) {
         return false;
     }
     image_ = std::move(image);
+    width_ = image_.getWidth();
+    height_ = image_.getHeight();
+    premultiplied_ = image_.hasPremultipliedAlpha();
     contentScale_ = contentScale;
-    contentSize_ = Size(image_.getWidth() / contentScale, image_.getHeight() / contentScale);
+    contentSize_ = Size(width_ / contentScale, height_ / contentScale);
     id_ = nextTextureId();
     return true;
 }
@@ -58,13 +61,35 @@ Texture::~Texture() {
 }
 
 void Texture::updateImage(Image image) {
-    if (image.getWidth() != image_.getWidth() || image.getHeight() != image_.getHeight()) {
+    if (image.getWidth() != width_ || image.getHeight() != height_) {
         log("Texture: new pixels of %dx%d do not fit a %dx%d texture", image.getWidth(), image.getHeight(),
-            image_.getWidth(), image_.getHeight());
+            width_, height_);
         return;
     }
     image_ = std::move(image);
+    premultiplied_ = image_.hasPremultipliedAlpha();
+    sourceFile_.clear();
     ++version_;
+}
+
+void Texture::releaseImage() {
+    if (!sourceFile_.empty()) image_ = Image();
+}
+
+const Image& Texture::getImage() const {
+    if (!image_.empty() || sourceFile_.empty()) return image_;
+    Image again;
+    if (again.loadFile(sourceFile_) && again.getWidth() == width_ && again.getHeight() == height_) {
+        if (premultiplied_) again.premultiply();
+        image_ = std::move(again);
+    } else {
+        // The file changed or went away since: draw transparent pixels of the texture's size.
+        log("Texture: \"%s\" no longer gives its %dx%d pixels", sourceFile_.c_str(), width_, height_);
+        image_ = Image(width_, height_);
+        image_.setPremultipliedAlpha(premultiplied_);
+        sourceFile_.clear();
+    }
+    return image_;
 }
 
 }  // namespace eng

@@ -2,11 +2,14 @@
 // A 2D texture: its pixels, its size in pixels and in points, whether its colours are premultiplied by
 // alpha, and its filtering.
 //
-// The pixels stay in memory with the texture; each renderer uploads them the first time it draws the
-// texture (and again after they change), so textures can be made before any renderer exists and be drawn
-// by several renderers (the window and the offscreen one behind render textures). Row 0 of the pixels is
-// the top edge of a sprite showing the whole texture.
+// Each renderer uploads the pixels the first time it draws the texture (and again after they change), so
+// textures can be made before any renderer exists and be drawn by several renderers (the window and the
+// offscreen one behind render textures). A texture read from an image file lets go of its pixels once a
+// renderer holds its own copy: nothing else reads them, and the file gives them again when somebody does
+// (another renderer, getImage). Pixels made in memory (render textures, pictures drawn by code) stay.
+// Row 0 of the pixels is the top edge of a sprite showing the whole texture.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -33,14 +36,14 @@ public:
 
     ~Texture() override;
 
-    int getPixelsWide() const { return image_.getWidth(); }
-    int getPixelsHigh() const { return image_.getHeight(); }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
     /// Size in points.
     Size getContentSize() const { return contentSize_; }
     /// Pixels per point.
     float getContentScale() const { return contentScale_; }
 
-    bool hasPremultipliedAlpha() const { return image_.hasPremultipliedAlpha(); }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
 
     /// Smooth (linear) filtering, the default.
     void setAntiAliasTexParameters() { antialiased_ = true; }
@@ -48,10 +51,21 @@ public:
     void setAliasTexParameters() { antialiased_ = false; }
     bool isAntialiased() const { return antialiased_; }
 
-    /// The pixels (rows from the top edge down).
-    const Image& getImage() const { return image_; }
-    /// Replaces the pixels (same size in pixels); renderers upload them again before the next draw.
+    /// The pixels (rows from the top edge down), read again from the source file if they were let go.
+    const Image& getImage() const;
+    /// Replaces the pixels (same size in pixels); renderers upload them again before the next draw. They
+    /// are the texture's own from then on: the source file no longer gives them.
     void updateImage(Image image);
+
+    /// The image file the pixels came from (premultiplied as they are now when read again). Set by the
+    /// texture cache.
+    void setSourceFile(const std::string& fullPath) { sourceFile_ = fullPath; }
+    const std::string& getSourceFile() const { return sourceFile_; }
+    /// Lets go of the pixels in memory when the source file can give them again; does nothing for a
+    /// texture without one. Renderers call it once they hold their own copy.
+    void releaseImage();
+    /// Whether the pixels are in memory now.
+    bool hasImageInMemory() const { return !image_.empty(); }
 
     /// Unique for the life of the program (never reused, unlike addresses).
     uint64_t getId() const { return id_; }
@@ -59,7 +73,12 @@ public:
     uint32_t getVersion() const { return version_; }
 
 private:
-    Image image_;
+    // Empty while let go; getImage reads it again (and forgets a source file that fails it).
+    mutable Image image_;
+    mutable std::string sourceFile_;
+    int width_ = 0;
+    int height_ = 0;
+    bool premultiplied_ = false;
     Size contentSize_;
     float contentScale_ = 1.0f;
     bool antialiased_ = true;

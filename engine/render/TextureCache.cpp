@@ -37,6 +37,7 @@ Texture* TextureCache::addImage(const std::string& path) {
         delete texture;
         return nullptr;
     }
+    texture->setSourceFile(key);
     textures_.insert(key, texture);
     texture->release();
     return texture;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ContentSupport.h"
+#include "support/ParamName.h"
 #include "support/TempDir.h"
 
 using content_test::manifest;
@@ -179,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"assets/sounds.tsv", "bomb_alarm.mp3\teffect", "bomb_alarm.mp3\tjingle", "effect or music"},
         BadData{"actors/actor_images.tsv", "game_spikeA1.png\t33\t11\t0\t0", "game_spikeA1.png\t33\t11\tx\t0",
                 "actor_images.tsv:"},
-        BadData{"actors/actor_images.tsv", "larvaHead\tkilled", "larvaHead\tmelted", "unknown frames kind"}));
+        BadData{"actors/actor_images.tsv", "larvaHead\tkilled", "larvaHead\tmelted", "unknown frames kind"}),
+    wtest::namedBy([](const BadData& c) { return std::string(c.message); }));
 
 TEST(ContentManifest, MissingDataFolderIsReported) {
     content::Manifest m;

@@ -56,4 +56,35 @@ TEST(AudioEndTest, EndClosesTheDeviceAndLaterCallsStillAnswer) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a late call reopened the device";
 }
 
+TEST(AudioEndTest, TheMusicTrackKeepsItsBooksAfterTheEnd) {
+    const std::string file = tone("long.mp3", 10.0);
+    const int before = AudioEngine::playMusic(file, true);
+    ASSERT_NE(before, kInvalid);
+    AudioEngine::end();
+    EXPECT_EQ(AudioEngine::getState(before), AudioState::STOPPED);
+
+    EXPECT_TRUE(AudioEngine::preloadMusic(file));
+    EXPECT_FALSE(AudioEngine::preloadMusic(scratchDir() + "missing.mp3"));
+    const int id = AudioEngine::playMusic(file, false, 0.4f);
+    ASSERT_NE(id, kInvalid);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.4f);
+    AudioEngine::setLoop(id, true);
+    EXPECT_TRUE(AudioEngine::isLoop(id));
+    AudioEngine::pause(id);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
+    AudioEngine::resumeAll();
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+
+    const int next = AudioEngine::playMusic(file);
+    const int effect = AudioEngine::play2d(file);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED) << "one track at a time";
+    EXPECT_EQ(AudioEngine::getState(next), AudioState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(effect), AudioState::PLAYING);
+    // Dropping the file stops every playback of it, which is how the tests' sound log names a sound.
+    AudioEngine::uncache(file);
+    EXPECT_EQ(AudioEngine::getState(next), AudioState::STOPPED);
+    EXPECT_EQ(AudioEngine::getState(effect), AudioState::STOPPED);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a late call reopened the device";
+}
+
 }  // namespace

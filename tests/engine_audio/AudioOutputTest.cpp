@@ -1,6 +1,7 @@
 // What the mixer actually sends to the device, read back through SDL_mixer's post-mix hook: a sound plays
 // once for its length, a loop joins its passes without a gap, volume scales the samples and a pause is
-// silence. The captured stream is the same whatever the timing of the mixer's thread.
+// silence, alike for an effect on a channel and for the streamed music track. The captured stream is the
+// same whatever the timing of the mixer's thread.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -87,7 +89,10 @@ int peak(const std::vector<int16_t>& s) {
     return p;
 }
 
-class AudioOutputTest : public ::testing::Test {
+// How a test starts its sound: as an effect (decoded whole, on a channel) or as the music track (streamed).
+enum class Kind { EFFECT, MUSIC };
+
+class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioEngine::stopAll();
@@ -103,9 +108,20 @@ protected:
     void TearDown() override { AudioEngine::stopAll(); }
 };
 
-TEST_F(AudioOutputTest, ASoundThatDoesNotLoopSoundsOnceForItsLength) {
+// An effect's exact loop; the music track's own rules; and what both kinds have alike.
+class AudioEffectOutputTest : public MixerTest {};
+class AudioMusicTest : public MixerTest {};
+class AudioOutputTest : public MixerTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    static int play(const std::string& file, bool loop = false) {
+        return GetParam() == Kind::MUSIC ? AudioEngine::playMusic(file, loop)
+                                         : AudioEngine::play2d(file, loop);
+    }
+};
+
+TEST_P(AudioOutputTest, ASoundThatDoesNotLoopSoundsOnceForItsLength) {
     OutputCapture capture;
-    const int id = AudioEngine::play2d(tone("tenth.mp3", 0.1));
+    const int id = play(tone("tenth.mp3", 0.1));
     // No engine call meanwhile: the mixer alone must end the sound, a wrongly repeated pass would show.
     const std::vector<int16_t> out = capture.leftAfter(0.4);
     EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
@@ -114,7 +130,7 @@ TEST_F(AudioOutputTest, ASoundThatDoesNotLoopSoundsOnceForItsLength) {
     EXPECT_NEAR(static_cast<double>(span.length()), 0.1 * kRate, 0.02 * kRate);
 }
 
-TEST_F(AudioOutputTest, ALoopJoinsItsPassesWithoutAGap) {
+TEST_F(AudioEffectOutputTest, ALoopJoinsItsPassesWithoutAGap) {
     OutputCapture capture;
     const int id = AudioEngine::play2d(tone("tenth.mp3", 0.1), true);
     capture.leftAfter(0.45);  // a few passes
@@ -130,8 +146,8 @@ TEST_F(AudioOutputTest, ALoopJoinsItsPassesWithoutAGap) {
     EXPECT_LT(longestQuietRun(out, span), 16u) << "a gap at a seam";
 }
 
-TEST_F(AudioOutputTest, VolumeScalesTheSamplesOfARunningPlayback) {
-    const int id = AudioEngine::play2d(tone("long.mp3", 10.0));
+TEST_P(AudioOutputTest, VolumeScalesTheSamplesOfARunningPlayback) {
+    const int id = play(tone("long.mp3", 10.0));
     ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
     const struct {
         float volume;
@@ -148,14 +164,77 @@ TEST_F(AudioOutputTest, VolumeScalesTheSamplesOfARunningPlayback) {
     }
 }
 
-TEST_F(AudioOutputTest, APausedPlaybackIsSilent) {
-    const int id = AudioEngine::play2d(tone("long.mp3", 10.0), true);
+TEST_P(AudioOutputTest, APausedPlaybackIsSilent) {
+    const int id = play(tone("long.mp3", 10.0), true);
     AudioEngine::pause(id);
     OutputCapture capture;
     const std::vector<int16_t> out = capture.leftAfter(0.15);
     EXPECT_FALSE(out.empty());
     EXPECT_EQ(peak(out), 0);
     EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AudioOutputTest, ::testing::Values(Kind::EFFECT, Kind::MUSIC),
+                         [](const auto& info) {
+                             return std::string(info.param == Kind::MUSIC ? "music" : "effect");
+                         });
+
+// The music track plays on the mixer's music stream, never on a channel: nothing of it is decoded ahead.
+TEST_F(AudioMusicTest, TheTrackIsStreamedAndLeavesTheChannelsFree) {
+    const int id = AudioEngine::playMusic(tone("long.mp3", 10.0), true, 0.5f);
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+    EXPECT_TRUE(AudioEngine::isLoop(id));
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    AudioEngine::stop(id);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
+}
+
+TEST_F(AudioMusicTest, ANewTrackStopsTheOneBeforeAndEffectsPlayAlongside) {
+    const int first = AudioEngine::playMusic(tone("long.mp3", 10.0), true);
+    const int effect = AudioEngine::play2d(tone("long.mp3", 10.0));
+    const int second = AudioEngine::playMusic(tone("long_b.mp3", 10.0), true);
+    ASSERT_NE(second, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(AudioEngine::getState(first), AudioState::STOPPED);
+    EXPECT_EQ(AudioEngine::getState(second), AudioState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(effect), AudioState::PLAYING) << "a track never takes an effect's voice";
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(AudioMusicTest, DroppingTheFileStopsTheTrackAndAMissingFileStartsNone) {
+    const std::string file = tone("long.mp3", 10.0);
+    ASSERT_TRUE(AudioEngine::preloadMusic(file));
+    const int id = AudioEngine::playMusic(file, true);
+    AudioEngine::uncache(file);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(AudioEngine::preloadMusic(scratchDir() + "missing.mp3"));
+    EXPECT_EQ(AudioEngine::playMusic(scratchDir() + "missing.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(AudioEngine::playMusic(file), AudioEngine::INVALID_AUDIO_ID) << "opened again after the drop";
+}
+
+// The track loops as the game starts it (once, then looped at once), joining its passes without a gap;
+// switched off, the pass that plays is the last one. The mixer fixes a track's play count when it starts,
+// so a switch restarts the stream where the decoder stands, which may drop what it decoded ahead (a few
+// hundredths of a second): the last pass ends within a fifth of this half-second tone of its end.
+TEST_F(AudioMusicTest, TheTrackLoopsWithoutAGapUntilSwitchedOff) {
+    OutputCapture capture;
+    const int id = AudioEngine::playMusic(tone("half.mp3", 0.5), false);
+    AudioEngine::setLoop(id, true);
+    capture.leftAfter(1.2);  // into the third pass
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+    AudioEngine::setLoop(id, false);
+    const std::vector<int16_t> out = capture.leftAfter(0.8);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED);
+    const Span span = loudSpan(out);
+    ASSERT_TRUE(span.any);
+    EXPECT_NEAR(static_cast<double>(span.length()) / (0.5 * kRate), 3.0, 0.2) << "the third pass is the last";
+    EXPECT_LT(longestQuietRun(out, span), 16u) << "a gap at a seam";
 }
 
 }  // namespace

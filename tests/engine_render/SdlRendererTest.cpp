@@ -155,6 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
         return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
     });
 
+// The filter is handed to SDL only when it changes, so each change between draws must still show.
+TEST_F(SdlRendererTest, AFilterChangeBetweenDrawsOfOneTextureShows) {
+    Image pair(2, 1);
+    pair.setPixel(0, 0, RED);
+    pair.setPixel(1, 0, BLUE);
+    Texture* texture = Texture::createWithImage(pair);
+    const auto middleLeft = [&] {
+        renderer->beginFrame(Color4F(0, 0, 0, 1));
+        renderer->drawTexture(AffineTransform::identity(), *texture, wholeQuad(40, 10), WHITE,
+                              BlendFunc::ALPHA_PREMULTIPLIED);
+        return renderer->readPixelAtPoint(Vec2(17.5f, 5));
+    };
+    texture->setAliasTexParameters();
+    EXPECT_EQ(middleLeft(), RED);
+    texture->setAntiAliasTexParameters();
+    const Color4B smooth = middleLeft();
+    EXPECT_GT(smooth.b, 0) << "smooth filtering blends towards the blue texel";
+    EXPECT_GT(smooth.r, smooth.b);
+    texture->setAliasTexParameters();
+    EXPECT_EQ(middleLeft(), RED);
+}
+
 TEST_F(SdlRendererTest, TintAndOpacityMultiplyTheTexels) {
     Image white(1, 1, WHITE);
     Texture* texture = Texture::createWithImage(white);

@@ -87,7 +87,8 @@ TEST_P(SheetScale, FramesCarryRectOffsetRotationAndSizeInPoints) {
     EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(rtest::fixture("sheet.png")), a->getTexture());
 }
 
-INSTANTIATE_TEST_SUITE_P(ContentScales, SheetScale, ::testing::Values(1.0f, 2.0f));
+INSTANTIATE_TEST_SUITE_P(ContentScales, SheetScale, ::testing::Values(1.0f, 2.0f),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SheetTest, UnknownNamesGiveNullWithoutLogging) {
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(rtest::fixture("sheet.plist")));

@@ -1,5 +1,6 @@
 // MZAudio: effects (mute, the 0.1 volume floor, the replay block, random variants) and the background
 // track's states (mute, pause, the system pause of background and foreground).
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,6 +146,8 @@ TEST_F(MZAudioTest, PlayBGMStartsALoopedTrackAtItsVolume) {
     EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
     EXPECT_TRUE(AudioEngine::isLoop(id));
     EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.3f);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the track streams on the mixer's music stream";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "no channel holds the track decoded whole";
 
     audio->playBGM(audiotest::tone("bgm_other.mp3", 20.0), 1.0f, false);
     EXPECT_EQ(AudioEngine::getState(id), AudioState::STOPPED) << "one track at a time";

@@ -107,7 +107,10 @@ TEST_P(MZLayerBackKeyTest, EachArmingHandsOneReleaseToTheDirector) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EscapeAndBackspace, MZLayerBackKeyTest,
-                         ::testing::Values(KeyCode::KEY_ESCAPE, KeyCode::KEY_BACKSPACE));
+                         ::testing::Values(KeyCode::KEY_ESCAPE, KeyCode::KEY_BACKSPACE),
+                         [](const auto& info) {
+                             return std::string(info.param == KeyCode::KEY_ESCAPE ? "escape" : "backspace");
+                         });
 
 TEST_F(MZLayerTest, OtherKeysAndPressesAreIgnoredAndLeaveTheLayerArmed) {
     MZLayer* layer = MZLayer::create();

@@ -9,6 +9,7 @@
 #include "framework_physics/PhysicsTestSupport.h"
 #include "mezarinCppLibs/physics/MZBodyData.h"
 #include "mezarinCppLibs/physics/MZBox2dUtils.h"
+#include "support/ParamName.h"
 
 using eng::Size;
 using eng::Vec2;
@@ -298,12 +299,12 @@ TEST_P(FilterTest, OnlyTheLowSixteenBitsReachBox2d) {
     EXPECT_EQ(def->getFixtureDataVec().at(0)->getCategoryBits(), c.category);
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, FilterTest,
-                         ::testing::Values(FilterCase{0x10001, 0xFFFF, 0, 1, 0xFFFF, 0},
-                                           FilterCase{8, 0x1001D, -1, 8, 29, -1},
-                                           FilterCase{0x12345, 0x7FFFFFFF, 0x18000, 0x2345, 0xFFFF, -32768},
-                                           FilterCase{-1, -1, 40000, 0xFFFF, 0xFFFF, -25536},
-                                           FilterCase{0x10000, 0, 7, 0, 0, 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterTest,
+    ::testing::Values(FilterCase{0x10001, 0xFFFF, 0, 1, 0xFFFF, 0}, FilterCase{8, 0x1001D, -1, 8, 29, -1},
+                      FilterCase{0x12345, 0x7FFFFFFF, 0x18000, 0x2345, 0xFFFF, -32768},
+                      FilterCase{-1, -1, 40000, 0xFFFF, 0xFFFF, -25536}, FilterCase{0x10000, 0, 7, 0, 0, 7}),
+    wtest::namedBy([](const FilterCase& c) { return "category" + std::to_string(c.category); }));
 
 TEST_F(BodyBuildTest, FixtureMaterialAndSensorAreCopiedButNotTheUserData) {
     int marker = 0;

@@ -7,6 +7,7 @@
 #include "game_actors/ActorTestSupport.h"
 #include "mezarinCppLibs/display/MZSprite.h"
 #include "mezarinCppLibs/physics/MZPhysicsDefines.h"
+#include "support/ParamName.h"
 
 namespace actortest {
 namespace {
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Text that is no number reads as 0; a piece without two numbers is skipped.
                       TrackCase{"a,b|1|2,0", {{0, 0}, {2, 0}, {0, 0}}},
                       // Extra parts after the first two are ignored.
-                      TrackCase{"1,1,5", {{1, 1}, {1, 1}}}));
+                      TrackCase{"1,1,5", {{1, 1}, {1, 1}}}),
+    wtest::namedBy([](const TrackCase& c) { return std::string(c.text); }));
 
 TEST_F(BlockTest, TrackTextsAppend) {
     ASSERT_TRUE(build(ferryLevel("1,0")));

@@ -7,6 +7,7 @@
 #include "game_actors/ActorTestSupport.h"
 #include "mezarinCppLibs/display/MZSprite.h"
 #include "mezarinCppLibs/physics/MZPhysicsDefines.h"
+#include "support/ParamName.h"
 
 namespace actortest {
 namespace {
@@ -62,7 +63,7 @@ TEST_P(MirrorTest, EveryPartKnowsWhetherTheLarvaIsMirrored) {
     EXPECT_EQ(part(5)->getActorSkin()->getSpriteFrame(), cachedFrame("gameEffect_larvaBody" + b + "_01.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Larvae, MirrorTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Larvae, MirrorTest, ::testing::Bool(), ::testing::PrintToStringParamName());
 
 struct TearCase {
     int order;
@@ -102,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Stretches, TearTest,
                                            TearCase{5, 6.5f, 22, true}, TearCase{11, 6.5f, 22, true},
                                            TearCase{12, 6.5f, 22, false},
                                            // The joints at the legs never tear.
-                                           TearCase{1, 10.0f, 100, false}, TearCase{14, 10.0f, 100, false}));
+                                           TearCase{1, 10.0f, 100, false}, TearCase{14, 10.0f, 100, false}),
+                         wtest::namedBy([](const TearCase& c) {
+                             return "part" + std::to_string(c.order) + (c.cuts ? "_cuts" : "_holds");
+                         }));
 
 TEST_F(LarvaBodyTest, ACutHoldsTheLarvaAndDropsItOnceAfterPointOneSeconds) {
     buildRow();
@@ -160,7 +164,10 @@ TEST_P(KillDropTest, AMiddlePartInABlockWhileBlocksMoveDropsTheLarva) {
 INSTANTIATE_TEST_SUITE_P(Orders, KillDropTest,
                          ::testing::Values(KillCase{7, true, true}, KillCase{8, true, true},
                                            KillCase{9, true, true}, KillCase{6, true, false},
-                                           KillCase{10, true, false}, KillCase{8, false, false}));
+                                           KillCase{10, true, false}, KillCase{8, false, false}),
+                         wtest::namedBy([](const KillCase& c) {
+                             return "part" + std::to_string(c.order) + (c.drops ? "_drops" : "_stays");
+                         }));
 
 TEST_F(LarvaBodyTest, APlainFallShowsTheSoulHalfASecondAfterTheHeadLiesStill) {
     buildRow();
@@ -232,7 +239,10 @@ TEST_P(PoolTest, APoolLeftOfThePartIsDrawnMirrored) {
 }
 
 // The head's point0 lies 3 points along its back: turned a quarter counter-clockwise it points left.
-INSTANTIATE_TEST_SUITE_P(Angles, PoolTest, ::testing::Values(PoolCase{90, true}, PoolCase{-90, false}));
+INSTANTIATE_TEST_SUITE_P(Angles, PoolTest, ::testing::Values(PoolCase{90, true}, PoolCase{-90, false}),
+                         wtest::namedBy([](const PoolCase& c) {
+                             return c.mirrored ? "mirrored" : "upright";
+                         }));
 
 TEST_F(LarvaBodyTest, TheEighthPartWigglesUntilTheLarvaIsHeld) {
     buildRow();

@@ -8,6 +8,7 @@
 #include "game_actors/ActorTestSupport.h"
 #include "mezarinCppLibs/display/MZSprite.h"
 #include "mezarinCppLibs/utils/MZMathUtils.h"
+#include "support/ParamName.h"
 
 namespace actortest {
 namespace {
@@ -206,7 +207,10 @@ TEST_P(MoveModeLandingTest, ALegCannotLandOnABlockThatHasJustStartedAMove) {
 // The landing comes on frame 19; move mode lasts about nine frames from the tick.
 INSTANTIATE_TEST_SUITE_P(Ticks, MoveModeLandingTest,
                          ::testing::Values(MoveModeCase{0, true}, MoveModeCase{6, true},
-                                           MoveModeCase{12, false}, MoveModeCase{17, false}));
+                                           MoveModeCase{12, false}, MoveModeCase{17, false}),
+                         wtest::namedBy([](const MoveModeCase& c) {
+                             return "frame" + std::to_string(c.tickFrame);
+                         }));
 
 TEST_F(LegStepTest, LandingOnAPausedBombStartsIt) {
     ASSERT_TRUE(build(LevelSketch().block("A", 1, 1).bomb("B", 2, 1, 5).larva(1, 1)));

@@ -49,7 +49,8 @@ TEST_P(SpikePhaseTest, ExtendsOnEveryFourthTickFromItsPhase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, SpikePhaseTest, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Phases, SpikePhaseTest, ::testing::Values(0, 1, 2, 3, 4),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SpikeTest, PhaseOneExtendsPointTwoSecondsAfterTheFirstTick) {
     buildSpike(1);

@@ -10,6 +10,7 @@
 #include "PopupTestSupport.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "mezarinCppLibs/display/MZAlignmentWriggleMenu.h"
+#include "support/ParamName.h"
 
 namespace {
 
@@ -223,7 +224,8 @@ TEST_P(PopupLifeTimeScaleTest, LongMinutesNarrowTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(Minutes, PopupLifeTimeScaleTest,
                          ::testing::Values(ScaleCase{3599, "59 : 59", 1.0}, ScaleCase{6000, "100 : 00", 0.93},
                                            ScaleCase{59999, "999 : 59", 0.93},
-                                           ScaleCase{60000, "1000 : 00", 0.86}));
+                                           ScaleCase{60000, "1000 : 00", 0.86}),
+                         wtest::namedBy([](const ScaleCase& c) { return std::string(c.text); }));
 
 TEST_F(PopupLifeTimeTest, TheRewardedVideoFillsTheLivesThroughTheAdsEntryPoints) {
     setLives(0, 50);

@@ -49,6 +49,8 @@
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
 #include "support/NodeQuery.h"
 #include "support/ScratchDir.h"
+#include "support/SoundLog.h"
+#include "support/Stage.h"
 
 namespace gstest {
 
@@ -74,76 +76,15 @@ inline const Route ROW_WIN{"t_row", {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}};
 /// The head lands on an extended spike: failed at 1.3 s.
 inline const Route SPIKE_FAIL{"t_spike", {1.0}};
 
-/// One harness for the whole program (1136 x 640 pixels, 568 x 320 points, the "hd" skin). The game's
-/// director is a process-wide singleton that does not hold its current scene: a harness of each test's own
-/// would end that scene under it, so every test changes scenes through the director instead.
-///
-/// The audio device is shut down first: the audio engine then keeps its books without mixing, so every
-/// sound stays "playing" until it is stopped, and what a test hears does not depend on the wall clock.
+/// The program's one stage (see wtest::sharedStage): the game's director does not hold its current scene,
+/// so every test changes scenes through the director, and without an audio device a started sound stays
+/// playing until it is read or stopped.
 inline eng::Harness& stage() {
-    static eng::Harness* harness = [] {
-        eng::AudioEngine::end();
-        return new eng::Harness();
-    }();
-    return *harness;
+    return wtest::sharedStage();
 }
 
-/// Records the sounds that start from its last clear on.
-///
-/// Playback ids are handed out in order, so the sounds started since are the ids between a first probe
-/// and a second one. Which file an id plays is found by dropping the sound files one by one from the
-/// audio engine's cache: that stops exactly the playbacks of the file dropped.
-class SoundLog {
-public:
-    /// Forgets everything started so far.
-    void clear() { first = probe(); }
-
-    /// The names of the sounds started since, in the order they started. Reading stops them and clears
-    /// the log.
-    std::vector<std::string> take() {
-        const int end = probe();
-        std::vector<int> playing;
-        for (int id = first; id < end - 1; ++id)
-            if (eng::AudioEngine::getState(id) == eng::AudioState::PLAYING) playing.push_back(id);
-        std::vector<std::string> names(playing.size());
-        for (const std::string& file : soundFiles()) {
-            eng::AudioEngine::uncache(file);
-            for (size_t i = 0; i < playing.size(); ++i)
-                if (names[i].empty() && eng::AudioEngine::getState(playing[i]) == eng::AudioState::STOPPED)
-                    names[i] = file;
-        }
-        first = probe();
-        return names;
-    }
-
-    /// How often `name` started since the last clear (reading clears the log).
-    int count(const std::string& name) {
-        int n = 0;
-        for (const std::string& sound : take())
-            if (sound == name) ++n;
-        return n;
-    }
-
-private:
-    // The id the next playback will get.
-    static int probe() {
-        const int id = eng::AudioEngine::play2d("menu_touch.mp3");
-        EXPECT_NE(id, eng::AudioEngine::INVALID_AUDIO_ID) << "the generated sounds must be there";
-        eng::AudioEngine::stop(id);
-        return id + 1;
-    }
-    static std::vector<std::string> soundFiles() {
-        std::vector<std::string> files;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::string(WRIMBLE_RESOURCE_ROOT) + "/app_sound"))
-            if (entry.path().extension() == ".mp3") files.push_back(entry.path().filename().string());
-        return files;
-    }
-
-    int first = 0;
-};
-
 using wtest::findAll;
+using wtest::SoundLog;
 using wtest::worldCentre;
 
 /// A stage of the game's director with the game scene registered under its key, fresh application data

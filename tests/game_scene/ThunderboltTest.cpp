@@ -71,7 +71,7 @@ TEST_F(Thunderbolt, WithNoneLeftTheButtonOnlyClicks) {
     runToClock(1.0);
     sounds.clear();
     tapThunder();
-    EXPECT_EQ(sounds.take(), std::vector<std::string>{"menu_touch.mp3"});
+    EXPECT_EQ(sounds.takeNames(), std::vector<std::string>{"menu_touch.mp3"});
     stepSeconds(1);
     EXPECT_FALSE(map()->getIsStoppedAutoMove());
     EXPECT_EQ(flashCount(), 0);
@@ -93,7 +93,7 @@ TEST_F(Thunderbolt, FreezeHoldsTheMovingBlockForItsTime) {
     runToClock(1.0);
     sounds.clear();
     tapThunder();
-    EXPECT_EQ(sounds.take(), std::vector<std::string>{"item_apply.mp3"});
+    EXPECT_EQ(sounds.takeNames(), std::vector<std::string>{"item_apply.mp3"});
     EXPECT_EQ(settings()->getThunderboltCount(), 1);
     EXPECT_EQ(storedSettingValue(8), 1);
     EXPECT_EQ(layer->getThunderCount(), 1);
@@ -110,7 +110,7 @@ TEST_F(Thunderbolt, FreezeHoldsTheMovingBlockForItsTime) {
     ASSERT_NE(timer(), nullptr);
     EXPECT_FALSE(timer()->isVisible());
     runToClock(tapped + 0.5);
-    EXPECT_EQ(sounds.take(), std::vector<std::string>{"item_finish.mp3"});
+    EXPECT_EQ(sounds.takeNames(), std::vector<std::string>{"item_finish.mp3"});
 
     // At the height of the flash the blocks freeze, the button goes and the timer runs.
     runToClock(tapped + 0.65);
@@ -122,9 +122,9 @@ TEST_F(Thunderbolt, FreezeHoldsTheMovingBlockForItsTime) {
     const eng::Vec2 parked = block->getActorSkin()->getPosition();
     const float lastTick = map()->getLastBlockMoveTime();
     runToClock(tapped + 4.1);
-    EXPECT_EQ(sounds.take(), std::vector<std::string>{"item_alarm.mp3"});
+    EXPECT_EQ(sounds.takeNames(), std::vector<std::string>{"item_alarm.mp3"});
     runToClock(tapped + 6.1);
-    EXPECT_EQ(sounds.take(), std::vector<std::string>{"item_finish.mp3"});
+    EXPECT_EQ(sounds.takeNames(), std::vector<std::string>{"item_finish.mp3"});
     EXPECT_EQ(block->getActorSkin()->getPosition(), parked);
     EXPECT_FLOAT_EQ(map()->getLastBlockMoveTime(), lastTick);
 

@@ -73,7 +73,7 @@ void MZAudio::playBGM(const std::string& file, float volume, bool loop) {
     // Only one track plays: a new request replaces the one that is loaded.
     if (!isExitBGM) AudioEngine::stop(bgmAudioId);
     if (!isMuteBGM) {
-        bgmAudioId = AudioEngine::play2d(file, false, 1.0f);
+        bgmAudioId = AudioEngine::playMusic(file, false, 1.0f);
         AudioEngine::setVolume(bgmAudioId, volume);
         AudioEngine::setLoop(bgmAudioId, loop);
         isPlayedBGM = true;
