@@ -300,7 +300,13 @@ void LevelLayer::applyLevelMenu(int level) {
         } else {
             data->setCurrentLevel(level);
         }
-        SceneDirector::getInstance()->changeScene(SceneDirector::GAME_SCENE);
+        SceneDirector* director = SceneDirector::getInstance();
+        const MZScene* shown = director->getCurrentScene();
+        director->changeScene(SceneDirector::GAME_SCENE);
+        // A level that cannot be built (its map is missing or refused) leaves this scene in place; the
+        // auto mode's strip takes no touch, so the selection opens again in its ordinary mode on the level.
+        if (isAutoNextMode && director->getCurrentScene() == shown)
+            director->changeScene(SceneDirector::LEVEL_SCENE);
         return;
     }
 

@@ -75,6 +75,15 @@ bool MapLayer::init() {
         return false;
     }
     mapSize = Size(mapData->getWidth(), mapData->getHeight());
+    // The bounds and the scene's placement are made from the map's size: one that is no size leaves the
+    // level without walls and its picture nowhere on the screen.
+    if (!std::isfinite(mapSize.width) || !std::isfinite(mapSize.height) || mapSize.width < 0 ||
+        mapSize.height < 0) {
+        eng::log("MapLayer: %s: the map's size %g x %g is not a size; the level is not built",
+                 mapName(mapData).c_str(), static_cast<double>(mapSize.width),
+                 static_cast<double>(mapSize.height));
+        return false;
+    }
     gridUnit = 11;
     cellUnit = gridUnit * 4;
     areaWidth = mapSize.width;
@@ -94,14 +103,33 @@ bool MapLayer::init() {
                  mapName(mapData).c_str());
         return false;
     }
+    if (!isInsideBounds(mapData)) return false;
     createMotion(mapData);
     createJoint(mapData);
     // The spikes take the state their phases give them before the world's first step (the sensors'
     // probes in readyLarva included): a spike that starts retracted under a leg must not cut it.
     for (ActorSpike* spike : spikeVec.snapshot()) spike->initSpike();
     updateAreaShapeRect();
+    // The game scene centres the blocks' rectangle on the screen: a taller one is never seen whole.
+    const float winHeight = eng::Director::getInstance()->getWinSize().height;
+    if (areaShapeRect.size.height > winHeight) {
+        eng::log(
+            "MapLayer: %s: the blocks reach %g points high, more than the screen's %g; the level is not "
+            "built",
+            mapName(mapData).c_str(), static_cast<double>(areaShapeRect.size.height),
+            static_cast<double>(winHeight));
+        return false;
+    }
 
     readyLarva();
+    // A leg that stands on no block at the start has nothing to step from: the larva would fall and the
+    // level never end.
+    for (ActorMoveSensor* sensor : {headSensor, tailSensor}) {
+        if (sensor && sensor->getCatchBlock()) continue;
+        eng::log("MapLayer: %s: the larva's %s stands on no block at the start; the level is not built",
+                 mapName(mapData).c_str(), sensor == headSensor ? "head" : "tail");
+        return false;
+    }
     iteratePhysical(1.0f / 60.0f);
     start();
     return true;
@@ -138,11 +166,16 @@ eng::Node* MapLayer::getSchedulerHost() {
 // ---------------------------------------------------------------------------------------------------------
 // Building.
 
+float MapLayer::wallOffset() const {
+    // The map is centred on the screen, and the walls stand just beyond its edges.
+    return (eng::Director::getInstance()->getWinSize().width - areaWidth) / 2 + 13;
+}
+
 void MapLayer::createBackground() {
     // The map data's size, as init took it.
     const float w = mapSize.width;
     const float h = mapSize.height;
-    const float a = (eng::Director::getInstance()->getWinSize().width - areaWidth) / 2 + 13;
+    const float a = wallOffset();
 
     MZBodyData* bounds = MZBodyData::create();
     addBoundsBox(bounds, Size(20, h + 400), Vec2(-a, (h + 50) / 2));
@@ -156,6 +189,37 @@ void MapLayer::createBackground() {
     floor->setFixtureCategoryBits(CollisionCategory::DebrisFloor,
                                   CollisionCategory::World | CollisionCategory::Block);
     floor->getCreateBodyFromWorld(getWorld());
+}
+
+bool MapLayer::isInsideBounds(MZMapData* data) {
+    // The inner faces of the walls, the floor's top and the ceiling's underside (createBackground).
+    const float a = wallOffset();
+    const float left = (-a + 10) / PIXELS_PER_METRE;
+    const float right = (mapSize.width + a - 16) / PIXELS_PER_METRE;
+    const float bottom = -63 / PIXELS_PER_METRE;
+    const float top = (mapSize.height + 210) / PIXELS_PER_METRE;
+    for (const std::string& key : actorMp.keys()) {
+        ActorBase* actor = actorMp.at(key);
+        b2Body* body = actor ? actor->getBody() : nullptr;
+        if (!body) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+            // Written so that a position that is not a number is outside too.
+            const bool inside = box.lowerBound.x >= left && box.upperBound.x <= right &&
+                                box.lowerBound.y >= bottom && box.upperBound.y <= top;
+            if (inside) continue;
+            // Beyond the walls nothing is on the screen, and nothing falling there ever lands.
+            eng::log(
+                "MapLayer: %s: item \"%s\" at (%g, %g) lies outside the level's bounds; the level is not "
+                "built",
+                mapName(data).c_str(), key.c_str(),
+                static_cast<double>(body->GetPosition().x * PIXELS_PER_METRE),
+                static_cast<double>(body->GetPosition().y * PIXELS_PER_METRE));
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string MapLayer::mapName(const MZMapData* data) {

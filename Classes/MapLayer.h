@@ -239,6 +239,11 @@ protected:
     /// The next generated display ID: "N%03i" of the generated ID count after adding one to it, passing
     /// over the level's own display IDs and the names of the table.
     std::string nextGeneratedID();
+    /// How far the walls' centres lie beyond the map's left and right edges, in points.
+    float wallOffset() const;
+    /// Whether every actor's body lies within the walls, above the floor and below the ceiling; the first
+    /// that does not is logged.
+    bool isInsideBounds(MZMapData* data);
     /// The name log lines give `data`: the file it was read from, or "a map made in memory".
     static std::string mapName(const MZMapData* data);
     /// Enters a new actor in the table (and `made`'s place of an earlier one): an earlier actor under its

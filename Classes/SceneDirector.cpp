@@ -131,6 +131,14 @@ void SceneDirector::changeScene(const std::string& key) {
         MZScene* scene = getCurrentScene();
         const bool fromTutorial = scene && dynamic_cast<GamePlayGuideLayer*>(scene->getMainLayer());
         if (data->getIsPlayGuideMode() && !fromTutorial) guideReturnKey = getCurrentSceneKey();
+        MZSceneDirector::changeScene(target);
+        // A game that could not be built leaves the scene in place: a tutorial asked for goes back to the
+        // level it was asked for from, so that the next level started is not taken for the tutorial.
+        if (getCurrentScene() == scene && data->getIsPlayGuideMode()) {
+            data->setIsPlayGuideMode(false);
+            data->setCurrentLevel(data->getTempLevel());
+        }
+        return;
     }
     MZSceneDirector::changeScene(target);
 }

@@ -193,12 +193,15 @@ TEST_F(MainMenuTest, OnTheFirstPlayATapOpensTheTutorialWhenItIsATap) {
         step(2);
         AppData* data = AppData::getInstance();
         if (c.counts) {
-            EXPECT_TRUE(data->getIsPlayGuideMode());
             EXPECT_EQ(data->getTempLevel(), 1);
-            EXPECT_EQ(data->getCurrentLevel(), 0);
-            EXPECT_EQ(data->getMapDataVec().size(), 1u);  // the tutorial's map, read for the game scene
-            // The game scene is not registered yet: the change is logged and the menu stays.
+            // The tutorial's map, read for the game scene.
+            ASSERT_EQ(data->getMapDataVec().size(), 1u);
+            EXPECT_EQ(data->getCurrentMapData()->getSourceName(), "m_000.xml");
+            // The game scene is not registered yet: the change is logged and the menu stays. The refused
+            // start takes the tutorial mode back, so that the next start is level 1's own.
             EXPECT_TRUE(log.contains("no scene registered under \"GameScene\""));
+            EXPECT_FALSE(data->getIsPlayGuideMode());
+            EXPECT_EQ(data->getCurrentLevel(), 1);
         } else {
             EXPECT_FALSE(data->getIsPlayGuideMode());
             EXPECT_EQ(data->getCurrentLevel(), 1);
