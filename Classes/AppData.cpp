@@ -158,13 +158,19 @@ void AppData::applySettingRecord(const std::string& code) {
             },
             LIFE_TICK_INTERVAL);
     }
-    // The life of a level left running has just been charged: saved at once, so that the next start goes
-    // on with the same countdown instead of charging it again.
-    if (settingData->getIsGameLeftRunning()) saveSettingData();
+    // The decode charged the life of a level left running, or the clock gave lives back: saved at once, so
+    // that the next start goes on with the same countdown instead of charging the life again, and a
+    // restart of the device cannot take back the lives.
+    savedLifeCount = settingData->getLifeCount();
+    if (settingData->getIsChangedByDecode()) saveSettingData();
 }
 
 void AppData::saveSettingData() {
-    if (!settingData || isSaveHeldBack("the settings record")) return;
+    if (!settingData) return;
+    // Asked for, whether or not it reaches the file: a save that fails is tried again at the next change,
+    // not at every tick.
+    savedLifeCount = settingData->getLifeCount();
+    if (isSaveHeldBack("the settings record")) return;
     eng::UserDefault* kv = store();
     bool saved = kv->setStringForKey(KEY_SETTING, settingData->getEncodeData());
     saved = kv->setStringForKey(KEY_INSTALL_VERSION, settingData->getInstallVersion()) && saved;
@@ -341,21 +347,32 @@ void AppData::updateLifeTick() {
     MZSceneDirector* director = MZSceneDirector::getFinalInstance();
     if (director && director->getIsLeave()) return;
     if (!settingData) return;
-    if (settingData->getLifeDelaySecond() == 0) return;
-    // The countdown follows the clock rather than counting ticks: ticks come late by up to a frame each,
-    // and not at all while the loop stalls without going to the background.
+    if (settingData->getLifeDelaySecond() != 0) {
+        // The countdown follows the clock rather than counting ticks: ticks come late by up to a frame
+        // each, and not at all while the loop stalls without going to the background.
+        settingData->resetLifeData();
+        if (director && !director->getIsProcessing()) {
+            if (MZScene* scene = director->getCurrentScene()) scene->updateLiveSkin();
+        }
+        if (settingData->getLifeDelaySecond() == 0) {
+            removeNotification();
+        } else {
+            setupNotification();
+        }
+    }
+    saveLivesThatCameBack();
+}
+
+void AppData::catchUpLifeData() {
+    if (!settingData) return;
     settingData->resetLifeData();
-    if (director && !director->getIsProcessing()) {
-        if (MZScene* scene = director->getCurrentScene()) scene->updateLiveSkin();
-    }
-    if (settingData->getLifeDelaySecond() == 0) {
-        // Full lives are saved; a countdown that restarted is not, since the stored lives and start second
-        // give the same lives again when they are caught up with the clock.
-        removeNotification();
-        saveSettingData();
-    } else {
-        setupNotification();
-    }
+    saveLivesThatCameBack();
+}
+
+void AppData::saveLivesThatCameBack() {
+    // The stored lives and start second would give these lives again only while the clock goes on, and a
+    // restart of the device starts it again at 0.
+    if (settingData && settingData->getLifeCount() > savedLifeCount) saveSettingData();
 }
 
 void AppData::setupNotification() {

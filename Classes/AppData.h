@@ -139,9 +139,12 @@ public:
     /// The current level map; null while none is loaded.
     MZMapData* getCurrentMapData() const;
 
-    /// One second of the life tick: catches the lives and the next-life countdown up with the clock and
-    /// refreshes the life display.
+    /// One second of the life tick: catches the lives and the next-life countdown up with the clock,
+    /// refreshes the life display and saves every life that came back.
     void updateLifeTick();
+    /// Catches the lives up with the clock after time away (the return from the background) and saves the
+    /// lives that came back.
+    void catchUpLifeData();
 
 protected:
     bool isAutoNextLevel = false;
@@ -177,6 +180,8 @@ private:
     // Tells the player, once in the run, when the store cannot keep what this run does.
     void reportStoreAtStart();
     void checkSaved(bool saved, const char* what);
+    // Saves the settings when lives came back since they were last read or saved.
+    void saveLivesThatCameBack();
     void tellSaveProblem(const std::string& message, const char* title);
 
     bool isDataError = false;
@@ -187,4 +192,6 @@ private:
     bool isStoreReported = false;
     bool isSaveProblemTold = false;
     std::string lifeTickKey;
+    // The lives of the settings record as last read or saved; a life that came back since is saved.
+    int32_t savedLifeCount = SettingData::MAX_LIFE;
 };

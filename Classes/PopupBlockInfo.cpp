@@ -64,11 +64,13 @@ void PopupBlockInfo::listenerMenu(eng::Ref*) {
         MZAudio::getInstance()->playFX("menu_touch.mp3");
     }
 
-    // Any bonus page marks the theme's bonus as taken, even one whose name grants nothing.
+    // Any bonus page marks the theme's bonus as taken, even one whose name grants nothing. The grant is
+    // saved before the mark: a game that ends between the two saves may offer the bonus again, but never
+    // keeps it marked as taken without what it gave.
     if (contentFile.starts_with(BONUS_PREFIX)) {
         if (ThemeData* theme = data->getCurrentThemeData()) theme->setIsRewardLevelBonus(true);
-        data->saveCurrentThemeData();
         data->saveSettingData();
+        data->saveCurrentThemeData();
         if (MZScene* scene = SceneDirector::getInstance()->getCurrentScene()) scene->updateProduct();
     }
 

@@ -244,7 +244,7 @@ void SceneDirector::become() {
     MZSceneDirector::become();
     if (!s_isStarted) return;  // during the intro: the application data does not exist yet
     AppData* data = AppData::getInstance();
-    if (SettingData* setting = data->getSettingData()) setting->resetLifeData();
+    data->catchUpLifeData();
     if (!getIsProcessing() && getCurrentScene()) getCurrentScene()->updateProduct();
 }
 

@@ -163,7 +163,7 @@ void SettingData::setEncodeData(const std::string& code) {
     MZEncoder* encoder = MZEncoder::getInstance();
     const std::vector<int32_t> values = record::decode(code, RECORD_KEY, RECORD_SIZE);
     isDataError = false;
-    isGameLeftRunning = false;
+    isChangedByDecode = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int32_t value = values[i];
         const bool isFlag = encoder->isContainFromFormInteger(value);
@@ -221,11 +221,13 @@ void SettingData::setEncodeData(const std::string& code) {
         if (!valid) isDataError = true;
     }
     if (isDataError) return;
+    const int32_t storedLives = lifeCount;
     if (isPlayingGame) {
         // The program ended during a level: that level's life is lost now.
         loseLife();
         isPlayingGame = false;
-        isGameLeftRunning = true;
+        isChangedByDecode = true;
     }
     resetLifeData();
+    if (lifeCount != storedLives) isChangedByDecode = true;
 }

@@ -8,7 +8,7 @@
 // The record is a list of sixteen integers encoded under the settings record key (stored by the application
 // data under "ssd0"); it holds neither the versions (kept under keys of their own) nor the countdown, which
 // is recomputed from the lives and lifeLostSecond after every decode. Nothing here saves: whoever changes the
-// record asks the application data to save it (also after a decode that charged a life).
+// record asks the application data to save it (also after a decode that changed the lives).
 #include <cstdint>
 #include <string>
 
@@ -75,8 +75,10 @@ public:
     virtual int32_t getLifeDelaySecond() const { return lifeDelaySecond; }
     /// Whether the last decode found a bad value.
     virtual bool getIsDataError() const { return isDataError; }
-    /// Whether the last decode charged the life of a level left running (the record then needs saving).
-    bool getIsGameLeftRunning() const { return isGameLeftRunning; }
+    /// Whether the last decode changed the lives the record holds: it charged the life of a level left
+    /// running, or the clock gave lives back. The record then needs saving: a restart of the device starts
+    /// the clock again at 0, and lives that only the clock remembers would be gone.
+    bool getIsChangedByDecode() const { return isChangedByDecode; }
     /// Reads the versions (writing the install version on the first run) and sets the defaults; always
     /// succeeds.
     virtual bool init();
@@ -137,5 +139,5 @@ private:
     void startCountdown();
 
     int32_t lifeChargeSecond = 0;
-    bool isGameLeftRunning = false;
+    bool isChangedByDecode = false;
 };

@@ -255,6 +255,9 @@ void SettingLayer::applyLoadedScore(int32_t score, const std::string& serviceNam
     AppData* data = AppData::getInstance();
     ThemeData* theme = data->getCurrentThemeData();
     if (!theme || theme->getLastScore() >= score) return;
+    // The leaderboard keeps the best score, and an unlock after many retries can send a lower one: a
+    // restore brings back progress, it never takes back a level this record has already unlocked.
+    if (enableLevel < theme->getEnableLevel()) return;
     theme->setEnableLevel(enableLevel);
     theme->setRetryCount(retries);
     theme->setLastScore(score);

@@ -80,7 +80,8 @@ private:
     /// The restore itself: the busy overlay, the score load and, when the score comes, the rebuild; it
     /// needs nothing of the layer but the service's name, so it may finish after the layer has gone.
     static void restoreFromLeaderboard(const std::string& serviceName);
-    /// Rebuilds the current theme's progress from the loaded score `score`.
+    /// Rebuilds the current theme's progress from the loaded score `score` when it is above the theme's last
+    /// score and takes back no unlocked level.
     static void applyLoadedScore(int32_t score, const std::string& serviceName);
 
     std::string gameServiceName;

@@ -119,6 +119,29 @@ void BM_SaxParseLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SaxParseLevel)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// One element whose attribute holds `megabytes` MB, a single token longer than any read of the file.
+std::string longAttributeFile(int megabytes) {
+    std::string path = scratch() + "/attribute-" + std::to_string(megabytes) + ".xml";
+    std::string xml = "<map bg=\"" + std::string(static_cast<size_t>(megabytes) << 20, 'a') + "\"/>\n";
+    FileUtils::getInstance()->writeStringToFile(xml, path);
+    return path;
+}
+
+// Reading must stay linear in the size of the file however long one token is.
+void BM_SaxParseLongAttribute(benchmark::State& state) {
+    std::string path = longAttributeFile(static_cast<int>(state.range(0)));
+    size_t bytes = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        CountingDelegate delegate;
+        eng::SAXParser parser;
+        parser.setDelegator(&delegate);
+        benchmark::DoNotOptimize(parser.parse(path));
+        benchmark::DoNotOptimize(delegate.attrs);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SaxParseLongAttribute)->Arg(1)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
+
 void setUpLookups() {
     std::string root = scratch() + "/res";
     for (const char* dir : {"app_skin/hd", "app_sound", "app_xml", "app_etc"})

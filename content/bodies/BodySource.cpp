@@ -1,5 +1,6 @@
 #include "content/bodies/BodySource.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -35,6 +36,15 @@ bool toBool(const std::string& t, bool* out) {
     return true;
 }
 
+// Body identifiers and point names: letters, digits and '_'. They are written into the XML as they are, and
+// the game joins them with "." in joint anchors ("L01.joint").
+bool isName(const std::string& t) {
+    if (t.empty()) return false;
+    for (unsigned char c : t)
+        if (!std::isalnum(c) && c != '_') return false;
+    return true;
+}
+
 const char* boolText(bool b) {
     return b ? "true" : "false";
 }
@@ -51,6 +61,9 @@ private:
     bool fail(int line, const std::string& message) {
         *error_ = name_ + ":" + std::to_string(line) + ": " + message;
         return false;
+    }
+    bool notAName(int line, const std::string& text) {
+        return fail(line, "'" + text + "' is not a name (letters, digits, _)");
     }
     bool body(int line, const std::vector<std::string>& w);
     bool fixture(int line, const std::vector<std::string>& w);
@@ -124,6 +137,7 @@ bool Parser::skin(int line, Body* b) {
 
 bool Parser::body(int line, const std::vector<std::string>& w) {
     if (w.size() < 2) return fail(line, "expected: body <bodyID> [key=value ...]");
+    if (!isName(w[1])) return notAName(line, w[1]);
     if (find(w[1])) return fail(line, "a second body '" + w[1] + "'");
     Body b;
     b.id = w[1];
@@ -208,6 +222,7 @@ bool Parser::point(int line, const std::vector<std::string>& w) {
     if (w.size() != 4 || !toNumber(w[2], &p.x) || !toNumber(w[3], &p.y))
         return fail(line, "expected: point <name> <x> <y>");
     p.name = w[1];
+    if (!isName(p.name)) return notAName(line, p.name);
     for (const NamedPoint& other : current_->points)
         if (other.name == p.name)
             return fail(line, "a second point '" + p.name + "' in '" + current_->id + "'");
@@ -217,6 +232,7 @@ bool Parser::point(int line, const std::vector<std::string>& w) {
 
 bool Parser::mirror(int line, const std::vector<std::string>& w) {
     if (w.size() != 3) return fail(line, "expected: mirror <new bodyID> <bodyID>");
+    if (!isName(w[1])) return notAName(line, w[1]);
     if (find(w[1])) return fail(line, "a second body '" + w[1] + "'");
     const Body* from = find(w[2]);
     if (!from) return fail(line, "no body '" + w[2] + "' to mirror");

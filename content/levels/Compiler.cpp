@@ -44,12 +44,39 @@ bool writeWhole(const std::string& path, const std::string& data, std::string* e
     return true;
 }
 
+namespace {
+
+// Whether `path` holds a map that an earlier compile wrote: a plain file (not a link, not a folder) that
+// begins as writeMap begins every map.
+bool isWrittenMap(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(sizeof kMapOpening - 1, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in && head == kMapOpening;
+}
+
+// Whether the two paths name one file, however spelled (a link or another hard link too).
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
 bool compileFile(const std::string& sourcePath, const std::string& outputPath, std::string* error,
                  std::vector<std::string>* warnings) {
-    std::error_code ec;
+    if (sameFile(sourcePath, outputPath)) {
+        *error = outputPath + ": is the level source itself; it is not written over";
+        return false;
+    }
+    // Only a stale map of an earlier compile goes when this one fails; whatever else stands at the output
+    // path was put there by somebody else and stays.
     auto failed = [&](const std::string& message) {
         *error = message;
-        fs::remove(outputPath, ec);
+        std::error_code ec;
+        if (isWrittenMap(outputPath)) fs::remove(outputPath, ec);
         return false;
     };
     std::ifstream in(sourcePath, std::ios::binary);

@@ -81,9 +81,7 @@ std::string larvaID(int order) {
 
 std::string writeMap(const Level& level) {
     std::string out;
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<!-- Level map written by wrimble_levelc from " + commentSafe(level.name) +
-           "; edit the source, not this file. -->\n";
+    out += kMapOpening + commentSafe(level.name) + "; edit the source, not this file. -->\n";
     out += "<map x=\"0\" y=\"0\" width=\"" + num(level.columns * kCell) + "\" height=\"" +
            num(level.rows * kCell) + "\">\n";
 

@@ -24,6 +24,10 @@ struct RestPart {
 // The 15 parts, head first.
 extern const RestPart kRestPose[15];
 
+// How every map file written begins: the compiler knows its own maps by it, and removes nothing else.
+inline constexpr char kMapOpening[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Level map written by wrimble_levelc from ";
+
 // The whole map file.
 std::string writeMap(const Level& level);
 

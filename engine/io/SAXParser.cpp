@@ -2,7 +2,9 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,7 +15,13 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "SAXParser";
-constexpr size_t kChunk = 64 * 1024;
+// The first read of a file; every later read is twice the one before. The parser scans a token that is
+// still open from its start again at every read, so with reads of one fixed size a token longer than many
+// reads (one long attribute, say) took time quadratic in its length; with doubling reads all the scanning
+// adds up to a few times the length of the file.
+constexpr size_t kFirstChunk = 64 * 1024;
+// The most the parser takes in one call (its lengths are ints).
+constexpr size_t kLargestPiece = static_cast<size_t>(INT_MAX);
 
 struct ParserDeleter {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
@@ -70,26 +78,28 @@ bool SAXParser::parse(const std::string& fullPath) {
     }
     // The file is fed in chunks, so events flow while it is read and stop at the first error.
     bool ok = true;
+    size_t chunk = kFirstChunk;
     for (;;) {
-        void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(kChunk));
+        void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(chunk));
         if (!buffer) {
             logError(parser.get(), fullPath);
             ok = false;
             break;
         }
-        size_t got = std::fread(buffer, 1, kChunk, file);
+        size_t got = std::fread(buffer, 1, chunk, file);
         if (std::ferror(file)) {
             platformLog(LogLevel::Error, kTag, "cannot read \"%s\"", fullPath.c_str());
             ok = false;
             break;
         }
-        bool last = got < kChunk;
+        bool last = got < chunk;
         if (XML_ParseBuffer(parser.get(), static_cast<int>(got), last) != XML_STATUS_OK) {
             logError(parser.get(), fullPath);
             ok = false;
             break;
         }
         if (last) break;
+        chunk = std::min(chunk * 2, kLargestPiece / 2);
     }
     std::fclose(file);
     return ok;
@@ -109,9 +119,10 @@ bool SAXParser::run(const char* data, size_t size, const std::string& source) {
         platformLog(LogLevel::Error, kTag, "out of memory");
         return false;
     }
+    // Text in memory goes in whole (in pieces only beyond what one call takes).
     size_t done = 0;
     do {
-        size_t piece = size - done < kChunk ? size - done : kChunk;
+        size_t piece = std::min(size - done, kLargestPiece);
         bool last = done + piece == size;
         if (XML_Parse(parser.get(), data ? data + done : "", static_cast<int>(piece), last) !=
             XML_STATUS_OK) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,59 @@
 namespace eng {
 
 namespace {
+
+// No picture is loaded beyond this many pixels a side, whatever the renderer takes: 8192 x 8192 is 256 MB
+// decoded.
+constexpr int kLargestSide = 8192;
+int largestWidth = kLargestSide;
+int largestHeight = kLargestSide;
+
+int clampSide(int side) {
+    return side <= 0 || side > kLargestSide ? kLargestSide : side;
+}
+
+// Whether a picture of that size may be loaded; logs the refusal of one that may not.
+bool fitsLargestTexture(uint32_t width, uint32_t height, const std::string& what) {
+    if (width <= static_cast<uint32_t>(largestWidth) && height <= static_cast<uint32_t>(largestHeight))
+        return true;
+    log("Image: %s is %u x %u pixels, larger than the largest texture (%d x %d)", what.c_str(),
+        static_cast<unsigned>(width), static_cast<unsigned>(height), largestWidth, largestHeight);
+    return false;
+}
+
+// The size a PNG declares in its header (the signature, then the IHDR chunk: length, type, width, height,
+// big-endian). False when the bytes do not begin a PNG.
+constexpr size_t kPngHeaderSize = 24;
+bool pngSize(const uint8_t* head, size_t size, uint32_t& width, uint32_t& height) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < kPngHeaderSize || std::memcmp(head, signature, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto word = [&](size_t at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               uint32_t(head[at + 3]);
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
+// Whether the encoded picture starting with `head` may be decoded: a PNG whose header names a size beyond
+// the largest texture may not. Other formats are measured once decoded.
+bool headerFits(const uint8_t* head, size_t size, const std::string& what) {
+    uint32_t width = 0, height = 0;
+    return !pngSize(head, size, width, height) || fitsLargestTexture(width, height, what);
+}
+
+bool fileHeaderFits(const std::string& fullPath) {
+    uint8_t head[kPngHeaderSize] = {};
+    size_t got = 0;
+    if (std::FILE* file = std::fopen(fullPath.c_str(), "rb")) {
+        got = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+    }
+    return headerFits(head, got, "\"" + fullPath + "\"");
+}
 
 // Copies a decoded surface into tightly packed RGBA rows.
 bool copySurface(SDL_Surface* decoded, int& width, int& height, std::vector<uint8_t>& pixels) {
@@ -50,16 +104,18 @@ bool Image::loadFile(const std::string& fullPath) {
         log("Image: no file name given");
         return false;
     }
+    if (!fileHeaderFits(fullPath)) return false;
     SDL_Surface* decoded = IMG_Load(fullPath.c_str());
     if (!decoded) {
         log("Image: cannot read \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return false;
     }
-    bool ok = copySurface(decoded, width_, height_, pixels_);
+    const bool fits = fitsLargestTexture(decoded->w, decoded->h, "\"" + fullPath + "\"");
+    const bool ok = fits && copySurface(decoded, width_, height_, pixels_);
     SDL_FreeSurface(decoded);
     if (!ok) {
         *this = Image();
-        log("Image: cannot convert \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        if (fits) log("Image: cannot convert \"%s\": %s", fullPath.c_str(), SDL_GetError());
     }
     return ok;
 }
@@ -70,16 +126,32 @@ bool Image::loadData(const uint8_t* data, size_t size) {
         log("Image: no data to decode");
         return false;
     }
+    std::string what = "a picture of " + std::to_string(size) + " bytes";
+    if (!headerFits(data, size, what)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!decoded) {
         log("Image: cannot decode %zu bytes: %s", size, IMG_GetError());
         return false;
     }
-    bool ok = copySurface(decoded, width_, height_, pixels_);
+    bool ok =
+        fitsLargestTexture(decoded->w, decoded->h, what) && copySurface(decoded, width_, height_, pixels_);
     SDL_FreeSurface(decoded);
     if (!ok) *this = Image();
     return ok;
+}
+
+void Image::setLargestTextureSize(int width, int height) {
+    largestWidth = clampSide(width);
+    largestHeight = clampSide(height);
+}
+
+int Image::getLargestTextureWidth() {
+    return largestWidth;
+}
+
+int Image::getLargestTextureHeight() {
+    return largestHeight;
 }
 
 bool Image::savePNG(const std::string& fullPath, bool withAlpha) const {

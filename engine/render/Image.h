@@ -18,10 +18,18 @@ public:
     Image(int width, int height, Color4B fill = Color4B(0, 0, 0, 0));
 
     /// Decodes a PNG file (8-bit RGBA, RGB, grey or palette; anything else SDL_image reads is accepted
-    /// too). Returns false (logged, the image left empty) when the file is missing or damaged.
+    /// too). Returns false (logged, the image left empty) when the file is missing or damaged, or when the
+    /// picture is wider or higher than the largest texture; a PNG is measured by its header, before any
+    /// pixel is decoded.
     bool loadFile(const std::string& fullPath);
-    /// Decodes an encoded picture held in memory.
+    /// Decodes an encoded picture held in memory, with the same rules.
     bool loadData(const uint8_t* data, size_t size);
+
+    /// The largest texture the renderer takes, in pixels: pictures beyond it are not loaded. A side of 0 or
+    /// less (a renderer that names no limit) or above 8192 counts as 8192, the default.
+    static void setLargestTextureSize(int width, int height);
+    static int getLargestTextureWidth();
+    static int getLargestTextureHeight();
 
     /// Writes a PNG file: RGBA when `withAlpha`, RGB otherwise. Overwrites. False (logged) on failure.
     bool savePNG(const std::string& fullPath, bool withAlpha = true) const;

@@ -109,6 +109,7 @@ bool SdlRenderer::setUp(SDL_Renderer* renderer) {
     SDL_GetRendererInfo(renderer_, &info);
     software_ =
         (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::string(info.name) == "software");
+    Image::setLargestTextureSize(info.max_texture_width, info.max_texture_height);
     // The backend tells whether it composes custom modes only when asked with one.
     SDL_BlendMode probe = composeMode(BlendFunc::ALPHA_PREMULTIPLIED);
     customBlend_ = !software_ && SDL_SetRenderDrawBlendMode(renderer_, probe) == 0;

@@ -1,5 +1,6 @@
 #include "engine/sprite/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -29,12 +30,21 @@ struct PValue {
     }
 };
 
-// Builds the value tree of a property list from the parser's events.
+// Dictionaries and arrays inside one another, at most. A sheet needs three (the list, "frames", a frame);
+// the value tree is freed recursively, so a bound on its depth is a bound on the stack that takes.
+constexpr size_t kMaxNesting = 32;
+
+// Builds the value tree of a property list from the parser's events. A list nested deeper than
+// kMaxNesting is not built any further: the reader then only follows the parse to its end.
 class PlistReader : public SAXDelegator {
 public:
     void startElement(const std::string& name, const SAXAttributes&) override {
         text_.clear();
         if (name == "dict" || name == "array") {
+            if (tooDeep_ || stack_.size() == kMaxNesting) {
+                tooDeep_ = true;
+                return;
+            }
             PValue v;
             v.kind = name == "dict" ? PValue::Kind::Dict : PValue::Kind::Array;
             stack_.push_back(std::move(v));
@@ -42,6 +52,7 @@ public:
         }
     }
     void endElement(const std::string& name) override {
+        if (tooDeep_) return;
         if (name == "key") {
             if (!pendingKeys_.empty()) pendingKeys_.back() = text_;
         } else if (name == "dict" || name == "array") {
@@ -66,6 +77,8 @@ public:
 
     /// The outermost value, or null when the list held none.
     const PValue* root() const { return root_ ? root_.get() : nullptr; }
+    /// Whether the list was nested deeper than the reader builds.
+    bool tooDeep() const { return tooDeep_; }
 
 private:
     void add(PValue v) {
@@ -82,9 +95,11 @@ private:
     std::vector<std::string> pendingKeys_;
     std::string text_;
     std::unique_ptr<PValue> root_;
+    bool tooDeep_ = false;
 };
 
-// The numbers of "{{1,2},{3,4}}" or "{1,2}", in order. False when any piece is not a number.
+// The numbers of "{{1,2},{3,4}}" or "{1,2}", in order. False when any piece is not a finite number (a NaN
+// would pass every bounds check, as comparisons with it are false).
 bool parseNumbers(const std::string& s, std::vector<float>& out) {
     out.clear();
     std::string piece;
@@ -99,7 +114,7 @@ bool parseNumbers(const std::string& s, std::vector<float>& out) {
         char* end = nullptr;
         float v = std::strtof(num.c_str(), &end);
         piece.clear();
-        if (end != num.c_str() + num.size()) return false;
+        if (end != num.c_str() + num.size() || !std::isfinite(v)) return false;
         out.push_back(v);
         return true;
     };
@@ -143,6 +158,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     parser.setDelegator(&reader);
     if (!parser.parse(fullPath)) {
         log("SpriteFrameCache: cannot read \"%s\"", fullPath.c_str());
+        return false;
+    }
+    if (reader.tooDeep()) {
+        log("SpriteFrameCache: \"%s\" is nested deeper than %zu dictionaries and arrays", fullPath.c_str(),
+            kMaxNesting);
         return false;
     }
     const PValue* root = reader.root();

@@ -52,7 +52,9 @@ public:
 
     /// Adds every frame of a sheet (a property-list name looked up through the search paths, or a full
     /// path) and loads its texture. Frames of the same name are replaced. A sheet already added is not
-    /// read again. False (logged, nothing added) for a missing or malformed list or a missing texture.
+    /// read again. False (logged, nothing added) for a missing or malformed list (one nested deeper than
+    /// 32 dictionaries and arrays too) or a missing texture. Frames whose rectangle is not four finite
+    /// numbers inside the texture are skipped (logged).
     bool addSpriteFramesWithFile(const std::string& plist);
     /// Adds or replaces one frame under `name`.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -290,8 +291,7 @@ TEST_P(LevelCompilerBadSource, NamesFileAndLineAndWritesNothing) {
     EXPECT_FALSE(levels_test::exists(out));
 
     // A map left from an earlier, good version of the source goes too: no stale map outlives a broken source.
-    std::filesystem::create_directories(dir / "out");
-    wtest::writeFile(out, "<map/>");
+    ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", out, &error)) << error;
     EXPECT_FALSE(levels::compileFile(source, out, &error));
     EXPECT_FALSE(levels_test::exists(out));
     int files = 0;
@@ -306,6 +306,86 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelCompilerBadSource, ::testing::ValuesIn(kBad
                                  n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+namespace {
+
+// What is at `path`, to compare before and after: a link with its target, a folder with its entries, a file
+// with its text, or nothing.
+std::string whatStandsAt(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
+    if (fs::is_directory(status)) {
+        std::set<std::string> entries;
+        for (const auto& e : fs::directory_iterator(path))
+            entries.insert(e.path().filename().string() + "=" + wtest::readFile(e.path().string()));
+        std::string out = "folder:";
+        for (const std::string& e : entries) out += " " + e;
+        return out;
+    }
+    if (fs::is_regular_file(status)) return "file: " + wtest::readFile(path);
+    return "nothing";
+}
+
+}  // namespace
+
+// A failed compile removes a stale map of its own only: whatever else stands at the output path stays, also
+// when the source is missing.
+TEST(LevelCompiler, AFailedCompileLeavesWhatItDidNotWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& out)> make;
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const std::string& out) { std::filesystem::create_directories(out); }},
+        {"a folder", [](const std::string& out) { wtest::writeFile(out + "/notes.txt", "keep"); }},
+        {"a text file", [](const std::string& out) { wtest::writeFile(out, "keep me"); }},
+        {"a map written by hand", [](const std::string& out) { wtest::writeFile(out, "<map/>"); }},
+        {"a link to a written map",
+         [](const std::string& out) {
+             std::string error, target = out + ".target";
+             ASSERT_TRUE(levels::compileFile(kFixtures + "every_kind.lvl", target, &error)) << error;
+             std::filesystem::create_symlink(target, out);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool sourceMissing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (sourceMissing ? ", source missing" : ", broken source"));
+            TempDir dir;
+            std::string source = dir / "bad.lvl", out = dir / "out.xml";
+            if (!sourceMissing) wtest::writeFile(source, "grid\n");
+            c.make(out);
+            const std::string before = whatStandsAt(out);
+            std::string error;
+            EXPECT_FALSE(levels::compileFile(source, out, &error));
+            EXPECT_EQ(whatStandsAt(out), before) << error;
+        }
+    }
+}
+
+// The output path may name the source itself, under another spelling or through a link: the source is never
+// written over.
+TEST(LevelCompiler, RefusesToWriteOverItsSource) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "sub");
+    std::string source = dir / "level.lvl", text = wtest::readFile(kFixtures + "every_kind.lvl");
+    wtest::writeFile(source, text);
+    std::filesystem::create_hard_link(source, dir / "hard.lvl");
+    std::filesystem::create_symlink(source, dir / "soft.lvl");
+    for (const std::string& out :
+         {source, dir / "./level.lvl", dir / "sub/../level.lvl", dir / "hard.lvl", dir / "soft.lvl"}) {
+        SCOPED_TRACE(out);
+        std::string error;
+        EXPECT_FALSE(levels::compileFile(source, out, &error));
+        EXPECT_NE(error.find("is the level source itself"), std::string::npos) << error;
+        EXPECT_EQ(wtest::readFile(source), text);
+    }
+    std::string log;
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_LEVELC) + " " + source + " " + dir / "./level.lvl", &log),
+              1);
+    EXPECT_NE(log.find("is the level source itself"), std::string::npos) << log;
+    EXPECT_EQ(wtest::readFile(source), text);
+}
 
 namespace {
 

@@ -65,6 +65,59 @@ TEST(Image, DamagedOrMissingFilesFailWithALogLineAndLeaveTheImageEmpty) {
     EXPECT_TRUE(image.empty());
 }
 
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A picture wider or higher than the largest texture is refused from its header, before its pixels take
+// any memory: huge_header.png (74 bytes) declares 20000 x 20000 pixels, 1.6 GB decoded.
+TEST(Image, PicturesBeyondTheLargestTextureAreRefusedFromTheirHeader) {
+    struct Case {
+        const char* file;
+        bool loads;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"widest.png", true, ""},
+        {"too_wide.png", false, "8193 x 1 pixels, larger than the largest texture (8192 x 8192)"},
+        {"huge_header.png", false, "20000 x 20000 pixels, larger than the largest texture (8192 x 8192)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (bool fromMemory : {false, true}) {
+            rtest::LogCapture logs;
+            Image image;
+            std::string bytes = readAll(rtest::fixture(c.file));
+            bool loaded = fromMemory
+                              ? image.loadData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
+                              : image.loadFile(rtest::fixture(c.file));
+            EXPECT_EQ(loaded, c.loads) << (fromMemory ? "from memory" : "from the file");
+            EXPECT_EQ(image.empty(), !c.loads);
+            if (!c.loads) {
+                EXPECT_TRUE(logs.contains(c.logged)) << (logs.lines.empty() ? "" : logs.lines.back());
+            }
+        }
+    }
+}
+
+TEST(Image, TheLargestTextureIsTheRenderersUpTo8192) {
+    Image::setLargestTextureSize(4, 2);
+    Image image;
+    EXPECT_TRUE(image.loadFile(rtest::fixture("rgb.png")));  // 2 x 2
+    {
+        rtest::LogCapture logs;
+        EXPECT_FALSE(image.loadFile(rtest::fixture("sheet.png")));  // 8 x 8
+        EXPECT_TRUE(logs.contains("8 x 8 pixels, larger than the largest texture (4 x 2)"));
+    }
+    // A renderer that names no limit (the software one), or one beyond 8192, leaves 8192.
+    Image::setLargestTextureSize(0, 16384);
+    EXPECT_TRUE(image.loadFile(rtest::fixture("widest.png")));
+    EXPECT_FALSE(image.loadFile(rtest::fixture("too_wide.png")));
+    EXPECT_EQ(Image::getLargestTextureWidth(), 8192);
+    EXPECT_EQ(Image::getLargestTextureHeight(), 8192);
+}
+
 TEST(Image, PremultiplyScalesColourByAlphaOnceAndUnpremultiplyUndoesIt) {
     Image image;
     ASSERT_TRUE(image.loadFile(rtest::fixture("rgba.png")));

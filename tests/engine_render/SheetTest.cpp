@@ -22,6 +22,12 @@ namespace {
 std::string frameXml(const std::string& name, const std::string& frame, const std::string& extra = "") {
     return "<key>" + name + "</key><dict><key>frame</key><string>" + frame + "</string>" + extra + "</dict>";
 }
+// A frame whose value is `depth` arrays, one inside the other.
+std::string nested(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) open += "<array>", close += "</array>";
+    return "<key>deep.png</key>" + open + close;
+}
 std::string plist(const std::string& frames, const std::string& texture = "sheet.png") {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
            "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
@@ -153,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheet{"framesNotADict", "<plist><dict><key>frames</key><string>x</string></dict></plist>",
                  "no \"frames\" dictionary"},
         BadSheet{"missingTexture", plist(frameXml("a.png", "{{0,0},{4,2}}"), "gone.png"),
-                 "no texture \"gone.png\""}),
+                 "no texture \"gone.png\""},
+        // Nesting as deep as this took the reader and the value tree's destructor through the stack.
+        BadSheet{"nestedTooDeep", plist(frameXml("a.png", "{{0,0},{4,2}}") + nested(1000000)),
+                 "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SheetTest, MissingSheetFileIsRefused) {
@@ -171,6 +180,8 @@ TEST_F(SheetTest, BadFramesAreSkippedAndTheRestKept) {
                 frameXml("garbled.png", "{{0,0},{four,2}}") + frameXml("short.png", "{1,2}") +
                 frameXml("outside.png", "{{6,0},{4,2}}") +
                 frameXml("rotatedOutside.png", "{{6,0},{2,4}}", "<key>rotated</key><true/>") +
+                frameXml("nanOrigin.png", "{{nan,0},{4,2}}") + frameXml("nanSize.png", "{{0,0},{4,NAN}}") +
+                frameXml("infinite.png", "{{-inf,0},{inf,2}}") +
                 "<key>noRect.png</key><dict><key>offset</key><string>{0,0}</string></dict>" +
                 "<key>notADict.png</key><string>{{0,0},{1,1}}</string>"));
     rtest::LogCapture logs;
@@ -183,6 +194,8 @@ TEST_F(SheetTest, BadFramesAreSkippedAndTheRestKept) {
     EXPECT_TRUE(logs.contains("frame \"garbled.png\" has no valid"));
     EXPECT_TRUE(logs.contains("frame \"outside.png\" lies outside"));
     EXPECT_TRUE(logs.contains("frame \"rotatedOutside.png\" lies outside"));
+    for (const char* name : {"nanOrigin.png", "nanSize.png", "infinite.png"})
+        EXPECT_TRUE(logs.contains("frame \"" + std::string(name) + "\" has no valid")) << name;
 }
 
 TEST_F(SheetTest, WithoutATextureNameThePngOfTheSameNameIsUsed) {

@@ -2,13 +2,16 @@
 // after a level, the life tick, and the data-error flow from a damaged record to rebuilt defaults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AppData.h"
+#include "SceneDirector.h"
 #include "engine/app/Harness.h"
 #include "game_data/GameDataTestSupport.h"
 #include "mezarinCppLibs/audio/MZAudio.h"
@@ -283,7 +286,7 @@ TEST_F(AppDataTest, TheLifeTick) {
     const std::vector<Case> cases = {
         {"lives full", 5, 0, false, false, 5, 0, 0, false},
         {"last second of the last life", 4, 59, false, false, 5, 0, 1, true},
-        {"last second of another life", 3, 59, false, false, 4, 60, 1, false},
+        {"last second of another life", 3, 59, false, false, 4, 60, 1, true},
         {"an ordinary second", 3, 30, false, false, 3, 29, 1, false},
         {"processing overlay up", 3, 30, true, false, 3, 29, 0, false},
         {"in the background", 4, 59, false, true, 4, 1, 0, false},
@@ -307,7 +310,7 @@ TEST_F(AppDataTest, TheLifeTick) {
         EXPECT_EQ(layer->redraws, c.wantRedraws) << c.what;
         EXPECT_EQ(env.store()->getStringForKey("ssd0") != stored, c.saved) << c.what;
         if (c.saved) {
-            EXPECT_EQ(storedSettings()->getLifeCount(), 5) << c.what;
+            EXPECT_EQ(storedSettings()->getLifeCount(), c.wantLives) << c.what;
         }
         if (c.wantDelay == 60) {
             EXPECT_EQ(settings->getLifeLostSecond(), NOW + 1) << c.what << ": the next countdown starts now";
@@ -320,7 +323,7 @@ TEST_F(AppDataTest, TheLifeTick) {
     }
 }
 
-TEST_F(AppDataTest, TheLifeTickFillsTheLivesOneMinuteEachAndSavesOnceAtTheEnd) {
+TEST_F(AppDataTest, TheLifeTickFillsTheLivesOneMinuteEachAndSavesEachLife) {
     std::vector<int32_t> values = settingValues(NOW);
     values[3] = 2;
     storeSettings(values);
@@ -344,7 +347,7 @@ TEST_F(AppDataTest, TheLifeTickFillsTheLivesOneMinuteEachAndSavesOnceAtTheEnd) {
     EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
     EXPECT_EQ(app->getSettingData()->getLifeDelaySecond(), 0);
     EXPECT_EQ(layer->redraws, 180);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves, 3) << "one save for each life that came back, none for the other seconds";
     stepSeconds(5);
     EXPECT_EQ(layer->redraws, 180) << "full lives: the tick has nothing to count";
 }
@@ -389,6 +392,57 @@ TEST_F(AppDataTest, TheLifeTickFollowsTheClockAtAnyFrameRateAndAfterAStall) {
         if (c.wantLives == 5) {
             EXPECT_EQ(storedSettings()->getLifeCount(), 5) << c.what << ": full lives are saved";
         }
+        AppData::destroyInstance();
+        env.setNow(NOW);
+    }
+}
+
+// Lives that came back with time are saved as they come: the stored lives and start second give them again
+// only while the clock goes on, and the clock (the seconds since the device started) starts again at 0 when
+// the device restarts.
+TEST_F(AppDataTest, LivesThatCameBackAreKeptWhenTheDeviceRestarts) {
+    struct Case {
+        const char* what;
+        int32_t lostAgo;  // the stored record: 2 lives, the countdown started this long before the start
+        std::function<void()> play;
+        int32_t wantLives;  // before and after the restart
+    };
+    const std::vector<Case> cases = {
+        {"the life tick over 130 s of play", 0,
+         [&] {
+             for (int second = 1; second <= 130; ++second) {
+                 env.setNow(NOW + second);
+                 stepSeconds(1);
+             }
+         },
+         4},
+        {"five minutes in the background", 0,
+         [&] {
+             director->leave();
+             env.setNow(NOW + 300);
+             stepSeconds(1);
+             // What the game's director does on the return; the game may end before the next tick.
+             AppData::getInstance()->catchUpLifeData();
+             director->become();
+         },
+         5},
+        {"150 s away before the start", 150, [] {}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> values = settingValues(NOW - c.lostAgo);
+        values[3] = 2;
+        storeSettings(values);
+        AppData* app = AppData::getInstance();
+        c.play();
+        EXPECT_EQ(app->getSettingData()->getLifeCount(), c.wantLives);
+
+        // The device restarts, and the game starts 20 s later.
+        AppData::destroyInstance();
+        eng::UserDefault::resetForTests(env.storePath);
+        env.setNow(20);
+        app = AppData::getInstance();
+        EXPECT_EQ(app->getSettingData()->getLifeCount(), c.wantLives) << "no life that came back is lost";
         AppData::destroyInstance();
         env.setNow(NOW);
     }
@@ -708,6 +762,210 @@ TEST_F(AppDataTest, ASecondCopyOfTheGameSaysSoAndPlaysWithoutSaving) {
     eng::UserDefault::resetForTests(env.storePath);
     EXPECT_EQ(env.store()->getStringForKey("ssd0"), settingsCode);
     EXPECT_EQ(env.store()->getStringForKey("ssd1"), themeCode);
+}
+
+// Random play on the real store, from random progress the game could have written: levels won and lost,
+// levels left or killed while running, rewarded videos, level bonuses, thunderbolts, sound switches, time
+// in play and in the background, restarts of the game and of the device. After every step what is stored
+// reads back without the data-error path; progress never goes back; and a restart finds what the run had, bar
+// the life a level killed while running costs.
+class RandomPlay {
+public:
+    RandomPlay(unsigned seed, eng::Harness& harness, DataEnvironment& env, MZSceneDirector* director)
+        : random(seed), harness(harness), env(env), director(director) {}
+
+    // A stored theme record the game could have written: the enabled level, the retries that came with
+    // it, and the score its last unlock sent.
+    void storeStart() {
+        const int32_t enabled = pick(1, ThemeData::MAX_ENABLE_LEVEL);
+        const int32_t retries = pick(0, 3) == 0 ? 0 : pick(0, 5000);
+        const int32_t score = enabled == 1 ? 0 : std::max(0, (enabled - 1) * 1000 - retries);
+        const std::vector<int32_t> theme = {flag(true), retries, retries + pick(0, 300), flag(false), enabled,
+                                            flag(true), score,   flag(pick(0, 1) == 1)};
+        env.store()->setStringForKey("ssd1", encodeRecord(theme, ThemeData::RECORD_KEY));
+        std::vector<int32_t> settings = settingValues(now - pick(0, 400));
+        settings[3] = pick(0, SettingData::MAX_LIFE);
+        settings[8] = pick(0, 6);
+        env.store()->setStringForKey("ssd0", encodeRecord(settings, SettingData::RECORD_KEY));
+        eng::UserDefault::resetForTests(env.storePath);
+    }
+
+    void run(int steps) {
+        app()->getSettingData();
+        highestEnabled = theme()->getEnableLevel();
+        for (int step = 0; step < steps && !::testing::Test::HasFailure(); ++step) {
+            const int kind = pick(0, 11);
+            trace = "step " + std::to_string(step);  // what a restart inside the step reports
+            trace += ": " + act(kind);
+            check();
+        }
+    }
+
+private:
+    AppData* app() { return AppData::getInstance(); }
+    SettingData* settings() { return app()->getSettingData(); }
+    ThemeData* theme() { return app()->getCurrentThemeData(); }
+    int32_t pick(int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    }
+    void pass(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            env.setNow(++now);
+            harness.step(1, 1.0f);
+        }
+    }
+
+    std::string act(int kind) {
+        switch (kind) {
+            case 0:
+            case 1:
+            case 2:
+            case 7:
+                return playLevel();
+            case 3:
+                settings()->applyRewardAdsLife();
+                app()->saveSettingData();
+                return "a rewarded video";
+            case 4: {
+                const int grant = pick(0, 2);
+                if (grant == 0) settings()->applyChargeLife(5);
+                if (grant > 0) settings()->applyThunderbolt(grant == 1 ? 3 : 1);
+                theme()->setIsRewardLevelBonus(true);
+                app()->saveCurrentThemeData();
+                app()->saveSettingData();
+                return "a level bonus";
+            }
+            case 5:
+                if (settings()->getThunderboltCount() < 1) return "no thunderbolt to use";
+                settings()->setThunderboltCount(settings()->getThunderboltCount() - 1);
+                settings()->setIsShowingThunderbolt(true);
+                app()->saveSettingData();
+                return "a thunderbolt used";
+            case 6:
+                if (pick(0, 1) == 0)
+                    settings()->setIsMuteSound(!settings()->getIsMuteSound());
+                else
+                    settings()->setIsMuteMusic(!settings()->getIsMuteMusic());
+                app()->saveSettingData();
+                return "a sound switch";
+            case 8:
+                pass(pick(1, 200));
+                return "time in play";
+            case 9: {
+                director->leave();
+                now += pick(1, 900);
+                env.setNow(now);
+                harness.step(1, 1.0f);
+                app()->catchUpLifeData();  // what the game's director does on the return
+                director->become();
+                pass(1);
+                return "time in the background";
+            }
+            case 10:
+                restart(false, now + pick(0, 100));
+                return "a restart of the game";
+            default:
+                restart(false, pick(0, 100));
+                return "a restart of the device";
+        }
+    }
+
+    std::string playLevel() {
+        if (settings()->getLifeCount() == 0) return "no life to start a level";
+        const int32_t enabled = std::min(theme()->getEnableLevel(), ThemeData::MAX_ENABLE_LEVEL - 1);
+        const int32_t level = pick(std::max(1, enabled - 3), enabled);
+        app()->setCurrentLevel(level);
+        settings()->setIsPlayingGame(true);  // the first touch
+        app()->saveSettingData();
+        pass(pick(0, 40));
+        const int end = pick(0, 9);
+        if (end == 0) {
+            restart(true, now + pick(0, 100));
+            return "level " + std::to_string(level) + " killed while running";
+        }
+        if (end == 1) {
+            settings()->loseLife();  // the life warning's exit
+            settings()->setIsPlayingGame(false);
+            app()->saveSettingData();
+            return "level " + std::to_string(level) + " left";
+        }
+        const bool won = end >= 6;
+        settings()->setIsPlayingGame(false);
+        if (!won) settings()->loseLife();
+        app()->saveSettingData();
+        app()->setIsPlayedGameSuccess(won);
+        app()->updateAndSaveCurrentThemeData();
+        return "level " + std::to_string(level) + (won ? " won" : " lost");
+    }
+
+    void restart(bool running, int32_t at) {
+        eng::RefPtr<SettingData> before = settings();
+        eng::RefPtr<ThemeData> progress = ThemeData::create();
+        progress->setEncodeData(theme()->getEncodeData());
+        AppData::destroyInstance();
+        eng::UserDefault::resetForTests(env.storePath);
+        now = at;
+        env.setNow(now);
+        SettingData* after = settings();
+        SCOPED_TRACE(trace);
+        EXPECT_GE(after->getLifeCount(), before->getLifeCount() - (running ? 1 : 0)) << "lives lost";
+        EXPECT_EQ(after->getThunderboltCount(), before->getThunderboltCount());
+        EXPECT_EQ(after->getAdCount(), before->getAdCount());
+        EXPECT_EQ(after->getIsMuteSound(), before->getIsMuteSound());
+        EXPECT_EQ(after->getIsMuteMusic(), before->getIsMuteMusic());
+        EXPECT_EQ(after->getIsShowingThunderbolt(), before->getIsShowingThunderbolt());
+        EXPECT_FALSE(after->getIsPlayingGame());
+        EXPECT_EQ(theme()->getEnableLevel(), progress->getEnableLevel());
+        EXPECT_EQ(theme()->getRetryCount(), progress->getRetryCount());
+        EXPECT_EQ(theme()->getDropCount(), progress->getDropCount());
+        EXPECT_EQ(theme()->getLastScore(), progress->getLastScore());
+        EXPECT_EQ(theme()->getIsRewardLevelBonus(), progress->getIsRewardLevelBonus());
+    }
+
+    void check() {
+        SCOPED_TRACE(trace);
+        for (const PlatformCall& call : env.platform.callsOf("showAlertWithNativeCallback"))
+            ASSERT_NE(call.args[0], "Game data error!");
+        ASSERT_TRUE(theme());
+        eng::RefPtr<SettingData> storedSettings = SettingData::create();
+        const std::string settingsCode = env.store()->getStringForKey("ssd0");
+        if (!settingsCode.empty()) storedSettings->setEncodeData(settingsCode);
+        EXPECT_FALSE(storedSettings->getIsDataError());
+        eng::RefPtr<ThemeData> storedTheme = ThemeData::create();
+        storedTheme->setEncodeData(env.store()->getStringForKey("ssd1"));
+        EXPECT_FALSE(storedTheme->getIsDataError());
+        EXPECT_EQ(storedTheme->getEnableLevel(), theme()->getEnableLevel()) << "the progress is saved";
+        EXPECT_GE(theme()->getEnableLevel(), highestEnabled) << "an unlocked level was taken back";
+        highestEnabled = std::max(highestEnabled, theme()->getEnableLevel());
+        EXPECT_GE(settings()->getLifeCount(), 0);
+        EXPECT_LE(settings()->getLifeCount(), SettingData::MAX_LIFE);
+    }
+
+    std::mt19937 random;
+    eng::Harness& harness;
+    DataEnvironment& env;
+    MZSceneDirector* director;
+    int32_t now = NOW;
+    int32_t highestEnabled = 1;
+    std::string trace;
+};
+
+TEST_F(AppDataTest, RandomPlayStoresOnlyWhatReadsBackAndNeverLosesProgress) {
+    // The game's own form, given back at the end: the other tests write under the default one.
+    eng::RefPtr<MZEncodeForm> defaultForm = MZEncoder::getInstance()->getForm();
+    SceneDirector::installEncoderForm();
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        env.store()->deleteValueForKey("ssd0");
+        env.store()->deleteValueForKey("ssd1");
+        env.platform.calls.clear();
+        RandomPlay play(seed, harness, env, director);
+        play.storeStart();
+        play.run(120);
+        AppData::destroyInstance();
+        env.setNow(NOW);
+    }
+    MZEncoder::getInstance()->setForm(defaultForm.get());
 }
 
 }  // namespace

@@ -77,4 +77,23 @@ TEST_F(BackgroundTest, TheLivesCatchUpWithTheTimeSpentAway) {
     saveFrame("level_strip_after_return.png");
 }
 
+// The life that came back on the return is saved then, not only by the clock that gave it: the device may
+// restart before anything else is saved, and its clock then starts again at 0.
+TEST_F(BackgroundTest, TheLifeThatCameBackOnTheReturnIsKeptWhenTheDeviceRestarts) {
+    runToTouchableMainMenu();
+    settings()->loseLife();
+    app->applicationDidEnterBackground();
+    AppData::getInstance()->saveSettingData();
+    stepSeconds(90);
+    app->applicationWillEnterForeground();
+    ASSERT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+
+    // The game ends at once; the device restarts, and the game starts 20 s later.
+    restart();
+    now = 20;
+    eng::setUptimeOverride(now);
+    runToTouchableMainMenu();
+    EXPECT_EQ(settings()->getLifeCount(), SettingData::MAX_LIFE);
+}
+
 }  // namespace

@@ -236,12 +236,19 @@ TEST_F(SettingLayerTest, RestoringRebuildsTheProgressFromAHigherLeaderboardScore
         int32_t lastScore;
         int32_t current;
         bool buySound;
+        int32_t storedEnabled = 9;  // the theme's enabled level and retries before the restore
+        int32_t storedRetries = 4;
     };
     const std::vector<Case> cases = {
         {0, 9963, 11, 37, 9963, 11, true},
         {0, 10000, 11, 0, 10000, 11, true},
-        {0, 1, 2, 999, 1, 2, true},
+        {0, 1, 2, 999, 1, 2, true, 1},
         {0, 75000, 76, 0, 75000, 76, true},
+        {7100, 7400, 9, 600, 7400, 9, true},  // the same enabled level, with fewer retries
+        // The leaderboard keeps the best score: after 1500 retries the win of level 10 sent 8500 where the
+        // win of level 9 had sent 9000. Restoring 9000 would take level 11 back.
+        {8500, 9000, 11, 1500, 8500, 6, true, 11, 1500},
+        {0, 1, 9, 4, 0, 6, true},  // a score of level 2 takes nothing back from level 9
         {8000, 9963, 11, 37, 9963, 11, true},
         {9963, 9963, 9, 4, 9963, 6, true},    // not above the stored score: only the sound
         {12000, 9963, 9, 4, 12000, 6, true},  // below it: likewise
@@ -251,8 +258,8 @@ TEST_F(SettingLayerTest, RestoringRebuildsTheProgressFromAHigherLeaderboardScore
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored) + " loaded " + std::to_string(c.loaded));
-        theme()->setEnableLevel(9);
-        theme()->setRetryCount(4);
+        theme()->setEnableLevel(c.storedEnabled);
+        theme()->setRetryCount(c.storedRetries);
         theme()->setLastScore(c.stored);
         data()->saveAllThemeData();
         data()->setCurrentLevel(6);

@@ -2,6 +2,7 @@
 // both records stored and the scene refreshed, the next page that slides in once the first has gone, and
 // the back key that closes a page without its button.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -121,6 +122,51 @@ INSTANTIATE_TEST_SUITE_P(
         GrantCase{"Spike", "popup_contentSpike.png", 2, 2, 0, "menu_touch.mp3", false},
         GrantCase{"Thunderbolt", "popup_contentThunderbolt.png", 2, 2, 0, "menu_touch.mp3", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `sql` on the store's file through a connection of its own.
+bool runOnStore(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The game may end after any write of a bonus's saves (killed, or out of battery): whatever the next start
+// reads, the bonus is never marked as taken without its grant.
+TEST_F(PopupBlockInfoTest, ABonusIsNeverStoredAsTakenWithoutItsGrantWhereverItsSavesAreCut) {
+    const std::string file = dir + "store.sqlite";
+    for (const char* content : {"popup_contentBonus_life5.png", "popup_contentBonus_thunderbolt3.png"}) {
+        for (int writes = 0; writes <= 4; ++writes) {
+            SCOPED_TRACE(std::string(content) + ", the game ends after " + std::to_string(writes) +
+                         " writes");
+            settings()->setThunderboltCount(0);
+            loseLivesTo(2);
+            AppData::getInstance()->getCurrentThemeData()->setIsRewardLevelBonus(false);
+            AppData::getInstance()->saveSettingData();
+            AppData::getInstance()->saveCurrentThemeData();
+            // From here on the store takes `writes` more writes, then no more: the process has ended.
+            ASSERT_TRUE(runOnStore(
+                file,
+                "CREATE TABLE ended (n INTEGER);"
+                "CREATE TRIGGER ending BEFORE INSERT ON data WHEN (SELECT count(*) FROM ended) >= " +
+                    std::to_string(writes) +
+                    " BEGIN SELECT RAISE(ABORT, 'the game has ended'); END;"
+                    "CREATE TRIGGER counting AFTER INSERT ON data BEGIN INSERT INTO ended VALUES (1); END;"));
+
+            pressCheck(show(PopupBlockInfo::createWithContentFile(content)));
+            step(2 * ptest::SLIDE_FRAMES);
+            ASSERT_TRUE(runOnStore(file, "DROP TRIGGER ending; DROP TRIGGER counting; DROP TABLE ended;"));
+
+            if (storedBonusTaken()) {
+                const bool lives = std::string(content).find("life5") != std::string::npos;
+                EXPECT_EQ(storedSettings()->getLifeCount(), lives ? 5 : 2)
+                    << "the bonus is taken: its grant is kept";
+                EXPECT_EQ(storedSettings()->getThunderboltCount(), lives ? 0 : 3);
+            }
+        }
+    }
+}
 
 TEST_F(PopupBlockInfoTest, TheNextPageSlidesInOnlyOnceTheFirstHasGone) {
     PopupBlockInfo* first = PopupBlockInfo::createWithContentFile("popup_contentThunderbolt.png");

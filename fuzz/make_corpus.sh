@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Makes the seed corpus of every fuzz target (fuzz/corpus/<target>/) from the real content: level sources,
+# the body source, generated maps and body definitions, the effect sheet's property list cut down to a few
+# frames, and records as the game encodes them. The corpus is kept in the repository; run this again, on a
+# configured fuzz build (scripts/fuzz makes one), when the content's formats change:
+#
+#   fuzz/make_corpus.sh build-fuzz
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: fuzz/make_corpus.sh <fuzz build dir>}
+cmake --build "$build" --target wrimble_levels wrimble_bodydata wrimble_content wrimble_record_seeds
+out=fuzz/corpus
+rm -rf "$out"
+mkdir -p "$out"/{level_source,body_source,sheet,record,xml,level_build}
+
+# The levels the seeds come from: the tutorial, a first level, moving blocks, bombs, spikes, the last one.
+levels="m_000 m_001 m_008 m_026 m_051 m_075"
+tests="t_bomb t_crush t_ferry t_mirror t_spike"
+
+for m in $levels; do cp content/levels/maps/$m.lvl "$out/level_source/"; done
+for t in $tests; do cp content/levels/test/$t.lvl "$out/level_source/"; done
+cp tests/fixtures/content_levels/every_kind.lvl "$out/level_source/"
+
+cp content/bodies/bodies.txt "$out/body_source/"
+
+# The effect sheet with its first three frames: the whole list is 77 KB.
+python3 - "$build/app_skin/hd/@frame_gameEffect.plist" "$out/sheet/effect.plist" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+head, rest = text.split("<key>frames</key>", 1)
+frames, tail = rest.split("\n    </dict>\n    <key>metadata</key>", 1)
+entries = re.findall(r"\n        <key>[^<]*</key>\n        <dict>.*?\n        </dict>", frames, re.S)
+kept = "\n    <dict>" + "".join(entries[:3])
+open(sys.argv[2], "w").write(head + "<key>frames</key>" + kept + "\n    </dict>\n    <key>metadata</key>" + tail)
+PY
+
+"$build/fuzz/wrimble_record_seeds" "$out/record"
+
+cp "$build/app_xml/bodyData.xml" "$build/app_xml/assembleBlockBomb.xml" "$build/app_xml/m_001.xml" \
+   "$build/app_xml/test/t_spike.xml" "$out/xml/"
+cp "$out/sheet/effect.plist" "$out/xml/"
+
+for m in m_000 m_001 m_026 m_051; do cp "$build/app_xml/$m.xml" "$out/level_build/"; done
+for t in t_bomb t_crush t_ferry t_spike; do cp "$build/app_xml/test/$t.xml" "$out/level_build/"; done
+
+du -sh "$out"
