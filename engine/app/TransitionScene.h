@@ -14,6 +14,7 @@ namespace eng {
 
 class TransitionScene : public Scene {
 public:
+    using Scene::init;  // the plain init stays reachable beside the transition's own
     bool init(float duration, Scene* inScene);
 
     float getDuration() const { return duration_; }
