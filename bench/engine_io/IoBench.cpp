@@ -105,8 +105,8 @@ std::string levelFile(int items) {
     return path;
 }
 
-void BM_SaxParseLevel(benchmark::State& state) {
-    std::string path = levelFile(static_cast<int>(state.range(0)));
+// Parses the file once an iteration and reports the bytes read.
+void parseFileEachIteration(benchmark::State& state, const std::string& path) {
     size_t bytes = std::filesystem::file_size(path);
     for (auto _ : state) {
         CountingDelegate delegate;
@@ -114,8 +114,13 @@ void BM_SaxParseLevel(benchmark::State& state) {
         parser.setDelegator(&delegate);
         benchmark::DoNotOptimize(parser.parse(path));
         benchmark::DoNotOptimize(delegate.elements);
+        benchmark::DoNotOptimize(delegate.attrs);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_SaxParseLevel(benchmark::State& state) {
+    parseFileEachIteration(state, levelFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_SaxParseLevel)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -129,16 +134,7 @@ std::string longAttributeFile(int megabytes) {
 
 // Reading must stay linear in the size of the file however long one token is.
 void BM_SaxParseLongAttribute(benchmark::State& state) {
-    std::string path = longAttributeFile(static_cast<int>(state.range(0)));
-    size_t bytes = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        CountingDelegate delegate;
-        eng::SAXParser parser;
-        parser.setDelegator(&delegate);
-        benchmark::DoNotOptimize(parser.parse(path));
-        benchmark::DoNotOptimize(delegate.attrs);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    parseFileEachIteration(state, longAttributeFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_SaxParseLongAttribute)->Arg(1)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond);
 
