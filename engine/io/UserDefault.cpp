@@ -177,11 +177,15 @@ UserDefault::Access UserDefault::getAccess() {
     return access_;
 }
 
-void UserDefault::closeDatabase() {
+void UserDefault::finalizeStatements() {
     for (sqlite3_stmt** stmt : {&get_, &set_, &del_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
+}
+
+void UserDefault::closeDatabase() {
+    finalizeStatements();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -338,10 +342,7 @@ UserDefault::OpenResult UserDefault::failOpen(const std::string& path, const cha
 }
 
 bool UserDefault::prepareStatements() {
-    for (sqlite3_stmt** stmt : {&get_, &set_, &del_}) {
-        sqlite3_finalize(*stmt);
-        *stmt = nullptr;
-    }
+    finalizeStatements();
     return sqlite3_prepare_v2(db_, "SELECT value FROM data WHERE key = ?1", -1, &get_, nullptr) ==
                SQLITE_OK &&
            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO data (key, value) VALUES (?1, ?2)", -1, &set_,

@@ -84,6 +84,7 @@ private:
     bool takeFileLock(const std::string& path);
     void openInMemory(const std::string& path, std::string cause);
     void close();
+    void finalizeStatements();
     void closeDatabase();
     bool prepareStatements();
     void moveAside(const std::string& path);

@@ -56,6 +56,13 @@ std::vector<LocalLeaderboard::Entry> readEntries(const std::string& leaderboard)
     return entries;
 }
 
+// Best first, a tie in the order kept, no more than the leaderboard keeps.
+void keepBestFirst(std::vector<LocalLeaderboard::Entry>& entries) {
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const LocalLeaderboard::Entry& a, const LocalLeaderboard::Entry& b) { return a.score > b.score; });
+    if (entries.size() > LocalLeaderboard::KEPT_SCORES) entries.resize(LocalLeaderboard::KEPT_SCORES);
+}
 }  // namespace
 
 LocalLeaderboard::LocalLeaderboard(AlertDialog& alerts) : alerts_(alerts) {}
@@ -90,9 +97,7 @@ std::vector<LocalLeaderboard::Entry> LocalLeaderboard::getBestScores(const std::
     const bool listed = std::any_of(entries.begin(), entries.end(),
                                     [&best](const Entry& e) { return best && e.score == *best; });
     if (best && !listed) entries.push_back({*best, ""});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
-    if (entries.size() > KEPT_SCORES) entries.resize(KEPT_SCORES);
+    keepBestFirst(entries);
     return entries;
 }
 
@@ -101,9 +106,7 @@ void LocalLeaderboard::keepScore(int32_t score, const std::string& leaderboard) 
     for (const Entry& entry : entries)
         if (entry.score == score) return;  // the day it was first reached stays
     entries.push_back({score, today()});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
-    if (entries.size() > KEPT_SCORES) entries.resize(KEPT_SCORES);
+    keepBestFirst(entries);
     std::string text;
     for (const Entry& entry : entries) {
         if (!text.empty()) text += '\n';
