@@ -6,6 +6,7 @@
 
 #include "BodyDataXMLParser.h"
 #include "MapDataXMLParser.h"
+#include "RecordCodec.h"
 #include "engine/core/Log.h"
 #include "engine/io/UserDefault.h"
 #include "mezarinCppLibs/audio/MZAudio.h"
@@ -34,6 +35,17 @@ constexpr const char* SAVE_IN_MEMORY_FORMAT =
 constexpr const char* STORE_HELD_TITLE = "Progress will not be saved";
 constexpr const char* STORE_HELD_FORMAT =
     "The saved progress in \"%s\" is in use: %s. You can play here, but this run saves nothing.";
+constexpr const char* STORE_UNREADABLE_FORMAT =
+    "The game cannot read your saved progress in \"%s\": %s. The file is left as it is; this run saves "
+    "nothing.";
+constexpr const char* STORE_DAMAGED_TITLE = "Saved game damaged";
+constexpr const char* STORE_DAMAGED_FORMAT = "The saved game in \"%s\" was damaged. %s";
+constexpr const char* COPY_KEPT_TITLE = "Progress of another copy kept";
+constexpr const char* COPY_KEPT_FORMAT =
+    "Another copy of the game saved its progress in \"%s\" while this one ran%s: that progress was kept, "
+    "and this run goes on from it.";
+constexpr const char* SETTINGS_NAME = "your settings and lives";
+constexpr const char* THEME_NAME = "your progress in the levels";
 
 constexpr float LIFE_TICK_INTERVAL = 1.0f;
 
@@ -60,6 +72,25 @@ std::vector<std::string> recordKeys() {
     std::vector<std::string> keys = {KEY_SETTING};
     for (int number = 1; number <= AppData::MAX_THEME_COUNT; ++number) keys.push_back(themeKey(number));
     return keys;
+}
+
+// The stored code under `key`; "" with a log line when its check value says it was damaged in place, and
+// `damaged` set.
+std::string readRecord(const std::string& key, bool* damaged) {
+    const std::string code = store()->getStringForKey(key);
+    *damaged = !record::matchesCheck(code, store()->getStringForKey(record::checkKey(key)));
+    if (*damaged) eng::log("AppData: the record \"%s\" does not match its check value", key.c_str());
+    return code;
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
 }
 
 }  // namespace
@@ -107,6 +138,7 @@ bool AppData::init() {
     loadSettingData();
     if (!isDataError) loadAllThemeData();
     if (isDataError) showDataErrorAlert();
+    reportStoreAtStart();
     return true;
 }
 
@@ -117,35 +149,83 @@ bool AppData::isSaveHeldBack(const char* what) const {
 }
 
 void AppData::loadSettingData() {
-    const std::string code = store()->getStringForKey(KEY_SETTING);
-    reportStoreAtStart();
-    applySettingRecord(code);
+    bool damaged = false;
+    const std::string code = readRecord(KEY_SETTING, &damaged);
+    applySettingRecord(code, damaged);
 }
 
 void AppData::reportStoreAtStart() {
     if (isStoreReported) return;
     isStoreReported = true;
     eng::UserDefault* kv = store();
+    // Everything the store found at the start comes as one notice; the data-error alert of a damaged
+    // record keeps its own place and buttons.
+    std::vector<std::string> problems;
+    const char* title = nullptr;
+    if (const eng::UserDefault::Salvage* salvage = kv->getSalvage()) {
+        title = STORE_DAMAGED_TITLE;
+        problems.push_back(format(STORE_DAMAGED_FORMAT, kv->getFilePath(), describeSalvage(*salvage)));
+    }
     if (kv->isInMemory()) {
-        // The store's file could not be opened: it is left as it is, and this run keeps its records in
-        // memory only; the first save tells the player.
+        // The store's file could not be opened or read: it is left as it is, and this run keeps its
+        // records in memory only.
         eng::log(
-            "AppData: the key-value store \"%s\" could not be opened (%s); this run starts from the defaults "
+            "AppData: the key-value store \"%s\" cannot be used (%s); this run starts from the defaults "
             "and keeps its changes in memory",
             kv->getFilePath().c_str(), kv->getProblem().c_str());
+        title = title ? title : STORE_HELD_TITLE;
+        problems.push_back(format(kv->isUnreadable() ? STORE_UNREADABLE_FORMAT : SAVE_IN_MEMORY_FORMAT,
+                                  kv->getFilePath(), kv->getProblem()));
     } else if (kv->getAccess() == eng::UserDefault::Access::HeldElsewhere) {
         // Another copy of the game has the records: this one reads them but must not overwrite that
         // copy's progress, so it plays without saving, and says so now.
         eng::log("AppData: the records are in use elsewhere; this run saves nothing");
-        tellSaveProblem(format(STORE_HELD_FORMAT, kv->getFilePath(), kv->getProblem()), STORE_HELD_TITLE);
+        title = title ? title : STORE_HELD_TITLE;
+        problems.push_back(format(STORE_HELD_FORMAT, kv->getFilePath(), kv->getProblem()));
     }
+    if (problems.empty()) return;
+    std::string message;
+    for (const std::string& problem : problems) message += (message.empty() ? "" : "\n\n") + problem;
+    tellSaveProblem(message, title);
 }
 
-void AppData::applySettingRecord(const std::string& code) {
+std::string AppData::describeSalvage(const eng::UserDefault::Salvage& salvage) const {
+    // The records the game decides on: carried from the damaged file, and accepted by their own checks.
+    const auto carried = [&salvage](const std::string& key) {
+        return std::find(salvage.keys.begin(), salvage.keys.end(), key) != salvage.keys.end();
+    };
+    std::vector<std::string> kept;
+    std::vector<std::string> lost;
+    const bool settingsKept = carried(KEY_SETTING) && !isSettingRecordRejected;
+    (settingsKept ? kept : lost).push_back(SETTINGS_NAME);
+    const ThemeData* theme = themeDataVec.empty() ? nullptr : themeDataVec.at(0);
+    bool themeKept = carried(themeKey(1)) && !isThemeRecordRejected;
+    if (themeKept && !theme) {
+        // Not loaded after damaged settings: its own checks decide.
+        bool damaged = false;
+        eng::RefPtr<ThemeData> probe = ThemeData::create();
+        probe->setEncodeData(readRecord(themeKey(1), &damaged));
+        themeKept = !damaged && !probe->getIsDataError();
+    }
+    (themeKept ? kept : lost)
+        .push_back(
+            themeKept && theme
+                ? std::string(THEME_NAME) + " (up to level " +
+                      std::to_string(std::min(theme->getEnableLevel(), ThemeData::MAX_ENABLE_LEVEL - 1)) + ")"
+                : THEME_NAME);
+    std::string text = kept.empty() ? "Nothing of it could be kept." : "Kept: " + listed(kept) + ".";
+    if (!lost.empty()) text += " Not kept: " + listed(lost) + " (started again).";
+    text += " The damaged copy is kept as \"" + salvage.keptAs + "\".";
+    eng::log("AppData: the damaged store was salvaged: %s", text.c_str());
+    return text;
+}
+
+void AppData::applySettingRecord(const std::string& code, bool damaged) {
     if (!settingData) setSettingData(SettingData::create());
-    if (!code.empty()) settingData->setEncodeData(code);
-    if (settingData->getIsDataError()) {
+    if (!damaged && !code.empty()) settingData->setEncodeData(code);
+    if (damaged || settingData->getIsDataError()) {
         isDataError = true;
+        isSettingRecordRejected = true;
         return;
     }
     MZAudio::getInstance()->setIsMuteFX(settingData->getIsMuteSound());
@@ -172,16 +252,33 @@ void AppData::saveSettingData() {
     savedLifeCount = settingData->getLifeCount();
     if (isSaveHeldBack("the settings record")) return;
     eng::UserDefault* kv = store();
-    bool saved = kv->setStringForKey(KEY_SETTING, settingData->getEncodeData());
-    saved = kv->setStringForKey(KEY_INSTALL_VERSION, settingData->getInstallVersion()) && saved;
-    saved = kv->setStringForKey(KEY_RATE_VERSION, settingData->getRateVersion()) && saved;
-    kv->flush();
+    // The record and its check value go in one transaction: a kill between them cannot make a sound
+    // record read as damaged.
+    const std::string code = settingData->getEncodeData();
+    const bool saved = kv->setStringsForKeys({{KEY_SETTING, code},
+                                              {record::checkKey(KEY_SETTING), record::checkOf(code)},
+                                              {KEY_INSTALL_VERSION, settingData->getInstallVersion()},
+                                              {KEY_RATE_VERSION, settingData->getRateVersion()}}) &&
+                       kv->flush();
     checkSaved(saved, "the settings record");
 }
 
 void AppData::checkSaved(bool saved, const char* what) {
     eng::UserDefault* kv = store();
-    if (saved && !kv->isInMemory()) return;
+    if (kv->takeChangedElsewhere()) {
+        readRecordsAgain();
+        return;
+    }
+    if (saved && !kv->isInMemory()) {
+        if (isSaveOwed) {
+            // Saves failed earlier in the run: everything the run holds goes in now.
+            isSaveOwed = false;
+            saveSettingData();
+            saveAllThemeData();
+        }
+        return;
+    }
+    isSaveOwed = !kv->isInMemory();
     if (kv->getAccess() == eng::UserDefault::Access::HeldElsewhere) return;  // said at the start
     eng::log("AppData: %s is not saved in \"%s\": %s", what, kv->getFilePath().c_str(),
              kv->getProblem().c_str());
@@ -189,36 +286,70 @@ void AppData::checkSaved(bool saved, const char* what) {
     tellSaveProblem(format(pattern, kv->getFilePath(), kv->getProblem()), SAVE_FAILED_TITLE);
 }
 
+void AppData::readRecordsAgain() {
+    // Another copy saved while this one could not: its records are the player's latest progress.
+    eng::log("AppData: another copy saved its records meanwhile; they are read again");
+    setSettingData(nullptr);
+    loadSettingData();
+    themeDataVec.clear();
+    if (!isDataError) loadAllThemeData();
+    if (isDataError && !isWaitingDataErrorAnswer) {
+        showDataErrorAlert();
+        return;
+    }
+    showNotice(format(COPY_KEPT_FORMAT, store()->getFilePath(), ""), COPY_KEPT_TITLE);
+}
+
 void AppData::tellSaveProblem(const std::string& message, const char* title) {
     if (isSaveProblemTold) return;
-    // An alert that waits for its answer keeps its callback: this one comes with the next failed save.
-    if (MZSystemUtils::_showAlertCallback) return;
     isSaveProblemTold = true;
+    showNotice(message, title);
+}
+
+void AppData::showNotice(const std::string& message, const char* title) {
+    // An alert that waits for its answer keeps its callback: this one waits until it is answered.
+    if (MZSystemUtils::_showAlertCallback) {
+        pendingNotice = {title, message};
+        return;
+    }
     MZSystemUtils::showAlert(title, message);
 }
 
+void AppData::showPendingNotice() {
+    if (pendingNotice.first.empty() || MZSystemUtils::_showAlertCallback) return;
+    const std::pair<std::string, std::string> notice = std::move(pendingNotice);
+    pendingNotice = {};
+    MZSystemUtils::showAlert(notice.first, notice.second);
+}
+
 void AppData::resetSettingData() {
-    eng::UserDefault* kv = store();
-    kv->deleteValueForKey(KEY_SETTING);
-    kv->deleteValueForKey(KEY_INSTALL_VERSION);
-    kv->deleteValueForKey(KEY_RATE_VERSION);
+    store()->deleteValuesForKeys(
+        {KEY_SETTING, record::checkKey(KEY_SETTING), KEY_INSTALL_VERSION, KEY_RATE_VERSION});
     setSettingData(nullptr);
     // The record was just deleted: the fresh one is not read back, so that a store that refused the
     // deletion cannot hand the damaged record over again.
-    applySettingRecord("");
+    applySettingRecord("", false);
 }
 
 void AppData::loadAllThemeData() {
-    applyThemeRecord(store()->getStringForKey(themeKey(1)));
+    bool damaged = false;
+    const std::string code = readRecord(themeKey(1), &damaged);
+    applyThemeRecord(code, damaged);
 }
 
-void AppData::applyThemeRecord(const std::string& code) {
+void AppData::applyThemeRecord(const std::string& code, bool damaged) {
     while (themeDataVec.size() < 1) themeDataVec.pushBack(ThemeData::create());
     ThemeData* theme = themeDataVec.at(0);
+    if (damaged) {
+        isDataError = true;
+        isThemeRecordRejected = true;
+        return;
+    }
     if (!code.empty()) {
         theme->setEncodeData(code);
         if (theme->getIsDataError()) {
             isDataError = true;
+            isThemeRecordRejected = true;
             return;
         }
     }
@@ -231,9 +362,11 @@ void AppData::applyThemeRecord(const std::string& code) {
 void AppData::saveThemeData(int number) {
     if (number < 1 || static_cast<std::size_t>(number) > themeDataVec.size()) return;
     if (isSaveHeldBack("a theme record")) return;
-    const bool saved = store()->setStringForKey(
-        themeKey(number), themeDataVec.at(static_cast<std::size_t>(number - 1))->getEncodeData());
-    store()->flush();
+    const std::string key = themeKey(number);
+    const std::string code = themeDataVec.at(static_cast<std::size_t>(number - 1))->getEncodeData();
+    const bool saved =
+        store()->setStringsForKeys({{key, code}, {record::checkKey(key), record::checkOf(code)}}) &&
+        store()->flush();
     checkSaved(saved, "a theme record");
 }
 
@@ -248,8 +381,13 @@ void AppData::saveCurrentThemeData() {
 
 void AppData::resetAllThemeData() {
     themeDataVec.clear();
-    for (int number = 1; number <= MAX_THEME_COUNT; ++number) store()->deleteValueForKey(themeKey(number));
-    applyThemeRecord("");  // not read back, as with the settings
+    std::vector<std::string> keys;
+    for (int number = 1; number <= MAX_THEME_COUNT; ++number) {
+        keys.push_back(themeKey(number));
+        keys.push_back(record::checkKey(themeKey(number)));
+    }
+    store()->deleteValuesForKeys(keys);
+    applyThemeRecord("", false);  // not read back, as with the settings
 }
 
 void AppData::keepDamagedRecordsAside() {
@@ -318,6 +456,7 @@ void AppData::showDataErrorAlert() {
         appData->keepDamagedRecordsAside();
         appData->resetSettingData();
         appData->resetAllThemeData();
+        appData->showPendingNotice();
     });
 }
 
@@ -344,6 +483,7 @@ MZMapData* AppData::getCurrentMapData() const {
 }
 
 void AppData::updateLifeTick() {
+    showPendingNotice();
     MZSceneDirector* director = MZSceneDirector::getFinalInstance();
     if (director && director->getIsLeave()) return;
     if (!settingData) return;

@@ -22,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefMap.h"
 #include "engine/core/RefVector.h"
+#include "engine/io/UserDefault.h"
 #include "mezarinCppLibs/physics/MZBodyData.h"
 #include "mezarinCppLibs/physics/MZMapData.h"
 
@@ -172,17 +173,25 @@ private:
     bool isSaveHeldBack(const char* what) const;
     // The settings steps after a read: decode `code` (none: the defaults), then hand the mute flags to the
     // audio, start the life tick and save a life charged by the decode.
-    void applySettingRecord(const std::string& code);
+    void applySettingRecord(const std::string& code, bool damaged);
     // The theme steps after a read: decode `code` into theme 1, then send the score once.
-    void applyThemeRecord(const std::string& code);
+    void applyThemeRecord(const std::string& code, bool damaged);
     // Copies the stored code of every record a reset deletes to a key of its own (logged).
     void keepDamagedRecordsAside();
     // Tells the player, once in the run, when the store cannot keep what this run does.
     void reportStoreAtStart();
+    // What was kept of a damaged store, in the words of the start notice.
+    std::string describeSalvage(const eng::UserDefault::Salvage& salvage) const;
     void checkSaved(bool saved, const char* what);
+    // Reads the stored records again in place of this run's (another copy saved them meanwhile).
+    void readRecordsAgain();
+    // Shows a notice that waited for an alert's answer, once no alert waits.
+    void showPendingNotice();
     // Saves the settings when lives came back since they were last read or saved.
     void saveLivesThatCameBack();
+    // Tells a save problem, once in the run.
     void tellSaveProblem(const std::string& message, const char* title);
+    void showNotice(const std::string& message, const char* title);
 
     bool isDataError = false;
     bool isGameServiceUpdated = false;
@@ -191,6 +200,10 @@ private:
     bool isNotificationSetup = false;
     bool isStoreReported = false;
     bool isSaveProblemTold = false;
+    bool isSaveOwed = false;
+    bool isSettingRecordRejected = false;
+    bool isThemeRecordRejected = false;
+    std::pair<std::string, std::string> pendingNotice;  // title and message
     std::string lifeTickKey;
     // The lives of the settings record as last read or saved; a life that came back since is saved.
     int32_t savedLifeCount = SettingData::MAX_LIFE;

@@ -66,4 +66,27 @@ inline std::vector<int32_t> decode(const std::string& code, const std::string& k
     return values;
 }
 
+/// The key of the check value stored beside the record under `key`.
+inline std::string checkKey(const std::string& key) {
+    return key + ".check";
+}
+
+/// The check value of a record's code text: a fingerprint of every character, so that a code cut short or
+/// changed in place no longer matches it (the record's own checks cannot see that: a short record is read
+/// with defaults, and many changed codes decode to other valid values).
+inline std::string checkOf(const std::string& code) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : code) hash = (hash ^ c) * 1099511628211ull;
+    static const char kHex[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<size_t>(i)] = kHex[hash & 0xf];
+    return "v1:" + text;
+}
+
+/// Whether a stored code is sound by its check value; a record stored without one (by an older build) is
+/// left to the record's own checks, and no record at all reads as the defaults.
+inline bool matchesCheck(const std::string& code, const std::string& check) {
+    return check.empty() || code.empty() || check == checkOf(code);
+}
+
 }  // namespace record

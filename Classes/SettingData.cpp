@@ -222,6 +222,7 @@ void SettingData::setEncodeData(const std::string& code) {
     }
     if (isDataError) return;
     const int32_t storedLives = lifeCount;
+    const int32_t storedStamp = lifeLostSecond;
     if (isPlayingGame) {
         // The program ended during a level: that level's life is lost now.
         loseLife();
@@ -229,5 +230,7 @@ void SettingData::setEncodeData(const std::string& code) {
         isChangedByDecode = true;
     }
     resetLifeData();
-    if (lifeCount != storedLives) isChangedByDecode = true;
+    // A stamp from before a device restart is reset too: unsaved, a later start past the old stamp would
+    // count from it again and withhold lives.
+    if (lifeCount != storedLives || lifeLostSecond != storedStamp) isChangedByDecode = true;
 }

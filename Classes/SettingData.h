@@ -76,8 +76,9 @@ public:
     /// Whether the last decode found a bad value.
     virtual bool getIsDataError() const { return isDataError; }
     /// Whether the last decode changed the lives the record holds: it charged the life of a level left
-    /// running, or the clock gave lives back. The record then needs saving: a restart of the device starts
-    /// the clock again at 0, and lives that only the clock remembers would be gone.
+    /// running, the clock gave lives back, or a countdown stamp from before a device restart was reset. The
+    /// record then needs saving: a restart of the device starts the clock again at 0, and lives that only the
+    /// clock remembers would be gone.
     bool getIsChangedByDecode() const { return isChangedByDecode; }
     /// Reads the versions (writing the install version on the first run) and sets the defaults; always
     /// succeeds.

@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
@@ -37,8 +41,83 @@ bool hasForeignContent(const std::string& path) {
     if (!file) return false;  // unreadable: SQLite reports it as a file it cannot open
     char head[sizeof kMagic] = {};
     size_t got = std::fread(head, 1, sizeof head, file);
+    // A read that failed says nothing about the content: SQLite reads the file again and reports it.
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (failed) return false;
     return got < sizeof head || std::memcmp(head, kMagic, sizeof head) != 0;
+}
+
+// A read of the file that the disk failed (not a file cut short, which is damage, nor a write that found no
+// room): tried again, and never taken for damage.
+bool isReadError(int code) {
+    return code == SQLITE_IOERR_READ;
+}
+
+// The error code a check reports in its text for a page it could not get ("... error code=266"); 0 when
+// it names none.
+int codeInCheck(const std::string& check) {
+    static const std::string kMark = "error code=";
+    for (size_t at = check.find(kMark); at != std::string::npos; at = check.find(kMark, at + 1)) {
+        const int code = std::atoi(check.c_str() + at + kMark.size());
+        if (isReadError(code)) return code;
+    }
+    return 0;
+}
+
+// The file is the player's: nothing written in it may run. Triggers and views of the file never run, and
+// the schema cannot be used to reach functions of the program.
+void harden(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+constexpr const char* kTableSql = "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT)";
+
+std::string columnBytes(sqlite3_stmt* stmt, int column) {
+    const void* bytes = sqlite3_column_blob(stmt, column);
+    const int size = sqlite3_column_bytes(stmt, column);
+    return bytes && size > 0 ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size))
+                             : std::string();
+}
+
+// Whether the schema of `db` is the store's own: the one table "data" (key, value) with its key's index,
+// and nothing else (no trigger, view, other table or index). `empty` tells a file with no schema yet.
+// Returns SQLITE_OK, SQLITE_FORMAT for a foreign schema, or the error of the read.
+int checkOwnSchema(sqlite3* db, bool* empty) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool table = false;
+    bool foreign = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string type = columnBytes(stmt, 0);
+        const std::string name = columnBytes(stmt, 1);
+        const std::string owner = columnBytes(stmt, 2);
+        const std::string sql = columnBytes(stmt, 3);
+        if (type == "table" && name == "data" && sql.rfind("CREATE TABLE", 0) == 0) {
+            table = true;
+        } else if (!(type == "index" && name == "sqlite_autoindex_data_1" && owner == "data")) {
+            foreign = true;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return rc;
+    *empty = !table && !foreign;
+    if (foreign) return SQLITE_FORMAT;
+    if (!table) return SQLITE_OK;
+    // The table's columns: "key" (the primary key) and "value".
+    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('data')", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    std::vector<std::string> columns;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        columns.push_back(columnBytes(stmt, 0) + (sqlite3_column_int(stmt, 1) == 1 ? "*" : ""));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return rc;
+    return columns == std::vector<std::string>{"key*", "value"} ? SQLITE_OK : SQLITE_FORMAT;
 }
 
 bool isDamageCode(int code) {
@@ -123,6 +202,31 @@ std::string causeOf(sqlite3* db, int code) {
     return cause;
 }
 
+// Why the file at `path` cannot be opened at all, in words a player understands.
+std::string openCause(const std::string& path, sqlite3* db, int code) {
+    struct stat st;
+    if (code == SQLITE_CANTOPEN_SYMLINK) return "it is a link, not the file itself";
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a folder";
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "it is a link, not the file itself";
+    int systemError = db ? sqlite3_system_errno(db) : 0;
+    if (systemError == 0 && ::access(path.c_str(), F_OK) != 0) systemError = errno;
+    switch (systemError) {
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case ENOENT:
+            return "its folder does not exist";
+        case ENOTDIR:
+            return "a file stands where its folder should be";
+        case EROFS:
+            return "the disk can only be read";
+        case 0:
+            return "the file cannot be opened";
+        default:
+            return std::strerror(systemError);
+    }
+}
+
 // The cause of a failed call in words a player understands.
 std::string plainCause(sqlite3* db, int code) {
     const int systemError = db ? sqlite3_system_errno(db) : 0;
@@ -153,6 +257,39 @@ std::string plainCause(sqlite3* db, int code) {
     }
 }
 
+// Free names for a copy kept aside: "<path>.damaged-<n>", with none of its companions taken either.
+std::string freeCopyName(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string target = path + ".damaged-" + std::to_string(n);
+        if (!exists(target) && !exists(target + "-wal") && !exists(target + "-journal") &&
+            !exists(target + "-shm"))
+            return target;
+    }
+}
+
+// A fingerprint of the records (in key order); "unread" when they cannot be read.
+std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& records, bool read) {
+    if (!read) return "unread";
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const std::string& bytes) {
+        for (unsigned char c : std::to_string(bytes.size()) + ":" + bytes)
+            hash = (hash ^ c) * 1099511628211ull;
+    };
+    for (const auto& [key, value] : records) {
+        mix(key);
+        mix(value);
+    }
+    return std::to_string(records.size()) + "/" + std::to_string(hash);
+}
+
+void makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0755);
+}
+
+constexpr auto kStartWait = std::chrono::milliseconds(1500);
+constexpr auto kWaitStep = std::chrono::milliseconds(20);
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -161,10 +298,17 @@ UserDefault* UserDefault::getInstance() {
 }
 
 void UserDefault::resetForTests(const std::string& path) {
-    UserDefault* store = getInstance();
-    store->close();
-    store->configuredPath_ = path;
-    store->problem_.clear();
+    getInstance()->setFilePath(path);
+}
+
+void UserDefault::setFilePath(const std::string& path) {
+    close();
+    configuredPath_ = path;
+    problem_.clear();
+    started_ = false;
+    startSnapshot_.clear();
+    changedElsewhere_ = false;
+    salvage_ = Salvage();
 }
 
 std::string UserDefault::getFilePath() const {
@@ -203,16 +347,40 @@ void UserDefault::close() {
 bool UserDefault::ensureOpen() {
     if (db_) return true;
     const std::string path = getFilePath();
-    OpenResult result = openAt(path);
+    const OpenResult result = openAt(path);
     if (result == OpenResult::Damaged) {
-        moveAside(path);
-        result = openAt(path);
+        replaceDamaged(path);
+    } else if (result != OpenResult::Ok) {
+        openInMemory(path, problem_);
     }
-    if (result != OpenResult::Ok) openInMemory(path, problem_);
+    if (db_ && !started_) {
+        started_ = true;
+        startSnapshot_ = snapshot();
+    }
     return db_ != nullptr;
 }
 
+void UserDefault::replaceDamaged(const std::string& path) {
+    const std::string copy = moveAside(path);
+    if (openAt(path) != OpenResult::Ok) openInMemory(path, problem_);
+    if (db_ && !copy.empty()) salvageFrom(copy);
+}
+
 UserDefault::OpenResult UserDefault::openAt(const std::string& path) {
+    keepLoneLogAside(path);
+    unreadable_ = false;
+    OpenResult result = openOnce(path);
+    if (result != OpenResult::ReadError) return result;
+    platformLog(LogLevel::Error, kTag, "a read of \"%s\" failed; trying once more", path.c_str());
+    result = openOnce(path);
+    if (result != OpenResult::ReadError) return result;
+    platformLog(LogLevel::Error, kTag, "cannot read \"%s\": %s; the file is left as it is", path.c_str(),
+                problem_.c_str());
+    unreadable_ = true;
+    return OpenResult::Unavailable;
+}
+
+UserDefault::OpenResult UserDefault::openOnce(const std::string& path) {
     problem_.clear();
     if (hasForeignContent(path)) {
         platformLog(LogLevel::Error, kTag, "cannot read \"%s\": not a database (the file is damaged)",
@@ -220,26 +388,37 @@ UserDefault::OpenResult UserDefault::openAt(const std::string& path) {
         problem_ = "the file is damaged";
         return OpenResult::Damaged;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A link is not followed: SQLite would keep its log beside the link's target, outside the saves folder.
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return failOpen(path, "cannot open", rc);
     sqlite3_extended_result_codes(db_, 1);
-    // A lock held elsewhere is reported at once: waiting for it would freeze the game's frames.
-    sqlite3_busy_timeout(db_, 0);
+    harden(db_);
+    // A lock held elsewhere is waited for a short while at the start only (a backup program reading the
+    // file); later it is reported at once: waiting for it would freeze the game's frames.
+    sqlite3_busy_timeout(db_, started_ ? 0 : static_cast<int>(kStartWait.count()));
     if (!takeFileLock(path)) return openShared(path, "another copy of the game is using it");
     if (sqlite3_db_readonly(db_, "main") == 1) {
         platformLog(LogLevel::Error, kTag,
                     "cannot write \"%s\": the file is read-only; it is read, not saved", path.c_str());
         return openForReading(path, Access::ReadOnly, "the file can only be read");
     }
-    return finishOpen(path, true);
+    const OpenResult result = finishOpen(path, true);
+    if (db_) sqlite3_busy_timeout(db_, 0);
+    return result;
 }
 
 bool UserDefault::takeFileLock(const std::string& path) {
     // An advisory lock of its own kind (not SQLite's record locks), held while the store is open: it marks
     // the file as taken by this copy of the game.
-    lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (lockFd_ < 0) return true;  // SQLite has the file open; without a lock the copies are not told apart
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    const auto deadline = std::chrono::steady_clock::now() + (started_ ? kWaitStep * 0 : kStartWait);
+    for (;;) {
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(kWaitStep);
+    }
     const int error = errno;
     ::close(lockFd_);
     lockFd_ = -1;
@@ -262,9 +441,11 @@ UserDefault::OpenResult UserDefault::openForReading(const std::string& path, Acc
     // another copy of the game changes while it is read, and is read through its log.
     const bool unchanging = access == Access::ReadOnly && fileSize(path + "-wal") == 0;
     const std::string name = unchanging ? fileUri(path, "immutable=1") : path;
-    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return failOpen(path, "cannot open", rc);
     sqlite3_extended_result_codes(db_, 1);
+    harden(db_);
     sqlite3_busy_timeout(db_, 0);
     access_ = access;
     problem_ = problem;
@@ -275,7 +456,7 @@ UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool wr
     // A file that opens for writing but cannot be prepared for it (a folder where SQLite cannot make its
     // log, a disk without room for it) is still read; every write tries the file again.
     auto fail = [&](const char* what, int code) {
-        if (!writable || isDamageCode(code)) return failOpen(path, what, code);
+        if (!writable || isDamageCode(code) || isReadError(code)) return failOpen(path, what, code);
         const std::string problem =
             isFolderWritable(path) ? plainCause(db_, code) : "the folder can only be read";
         platformLog(LogLevel::Error, kTag, "cannot write \"%s\": %s (%s); it is read, not saved",
@@ -307,38 +488,58 @@ UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool wr
     }
     if (rc != SQLITE_OK) return fail("cannot check", rc);
     if (check != "ok") {
-        platformLog(LogLevel::Error, kTag, "\"%s\" failed its check: %s", path.c_str(), check.c_str());
-        return failOpen(path, "damaged store", SQLITE_CORRUPT);
+        if (const int code = codeInCheck(check)) {
+            // The check could not read a page: the disk failed, the file may well be sound.
+            platformLog(LogLevel::Error, kTag, "cannot check \"%s\": %s", path.c_str(), check.c_str());
+            return failOpen(path, "cannot read", code);
+        }
+        return failOpen(path, "damaged store", SQLITE_CORRUPT, "failed its check: " + check);
     }
-    if (writable) {
-        rc = stepOne(db_, "CREATE TABLE IF NOT EXISTS data (key TEXT PRIMARY KEY, value TEXT)");
-        if (rc != SQLITE_OK) return fail("cannot prepare", rc);
+    return checkSchema(path, writable);
+}
+
+UserDefault::OpenResult UserDefault::checkSchema(const std::string& path, bool writable) {
+    bool empty = false;
+    int rc = checkOwnSchema(db_, &empty);
+    if (rc == SQLITE_FORMAT) {
+        // A sound database that holds more than the store's table, or another table: a foreign file.
+        return failOpen(path, "foreign store", SQLITE_FORMAT,
+                        "its schema is not the store's one table \"data\" (key, value)");
+    }
+    if (rc != SQLITE_OK) return failOpen(path, "cannot check", rc);
+    if (empty && writable) {
+        rc = stepOne(db_, kTableSql);
+        if (rc != SQLITE_OK) return failOpen(path, "cannot prepare", rc);
     }
     if (!prepareStatements()) {
         // A file that is only read may simply hold no table yet: nothing to read.
-        if (!writable) {
+        if (!writable && empty) {
             openPath_ = path;
             return OpenResult::Ok;
         }
-        // A sound database whose table is not ours: keep it aside like a damaged one.
-        return failOpen(path, "unexpected layout in", SQLITE_FORMAT);
+        return failOpen(path, "cannot prepare", sqlite3_errcode(db_));
     }
     openPath_ = path;
     return OpenResult::Ok;
 }
 
-UserDefault::OpenResult UserDefault::failOpen(const std::string& path, const char* what, int code) {
-    const std::string cause = causeOf(db_, code);
-    const std::string plain = plainCause(db_, code);
+UserDefault::OpenResult UserDefault::failOpen(const std::string& path, const char* what, int code,
+                                              const std::string& cause) {
+    const std::string said = cause.empty() ? causeOf(db_, code) : cause;
+    const bool readError = isReadError(code);
+    const std::string plain = readError                              ? plainCause(db_, code)
+                              : isDamageCode(code) || !cause.empty() ? "the file is damaged"
+                              : (code & 0xff) == SQLITE_CANTOPEN     ? openCause(path, db_, code)
+                                                                     : plainCause(db_, code);
     // The file of another copy of the game is never moved aside: that copy has it open.
     const bool damaged = isDamageCode(code) && access_ != Access::HeldElsewhere;
     // A damaged file's log stays as it is, to be kept aside with the file.
     if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    platformLog(LogLevel::Error, kTag, "%s \"%s\": %s%s", what, path.c_str(), cause.c_str(),
+    platformLog(LogLevel::Error, kTag, "%s \"%s\": %s%s", what, path.c_str(), said.c_str(),
                 isDamageCode(code) ? " (the file is damaged)" : "");
     close();
     problem_ = plain;
-    return damaged ? OpenResult::Damaged : OpenResult::Unavailable;
+    return damaged ? OpenResult::Damaged : readError ? OpenResult::ReadError : OpenResult::Unavailable;
 }
 
 bool UserDefault::prepareStatements() {
@@ -355,8 +556,7 @@ void UserDefault::openInMemory(const std::string& path, std::string cause) {
     platformLog(LogLevel::Error, kTag,
                 "the store runs in memory: \"%s\" cannot be used (%s); nothing will be saved in this run",
                 path.c_str(), cause.c_str());
-    if (sqlite3_open(kMemory, &db_) != SQLITE_OK ||
-        stepOne(db_, "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT)") != SQLITE_OK ||
+    if (sqlite3_open(kMemory, &db_) != SQLITE_OK || stepOne(db_, kTableSql) != SQLITE_OK ||
         !prepareStatements()) {
         platformLog(LogLevel::Error, kTag, "cannot make the memory store: %s",
                     db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -365,30 +565,230 @@ void UserDefault::openInMemory(const std::string& path, std::string cause) {
     }
     openPath_ = kMemory;
     access_ = Access::InMemory;
-    const std::string plain = "the file cannot be opened";
-    problem_ = cause.empty() || cause == plain ? plain : plain + " (" + cause + ")";
+    problem_ = cause.empty() ? "the file cannot be opened" : cause;
 }
 
-void UserDefault::moveAside(const std::string& path) {
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".damaged-" + std::to_string(n);
-        if (!exists(target) && !exists(target + "-wal") && !exists(target + "-journal")) break;
-    }
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-        platformLog(LogLevel::Error, kTag, "cannot move the damaged store \"%s\" aside: %s", path.c_str(),
-                    std::strerror(errno));
-        return;
-    }
-    // The log and journal belong to the damaged file: they go with it, and must not be replayed into the
-    // fresh database. The shared-memory index is rebuilt from the log, so it is simply dropped.
+std::string UserDefault::moveAside(const std::string& path) {
+    const std::string target = freeCopyName(path);
+    // The kept copy is whole at every moment: its log (and journal) is linked in first and the file after
+    // it, so that the copy's name never stands without its log; only then do the names at `path` go, the
+    // file before its log (a log found alone at the next open is kept aside in its turn). The
+    // shared-memory index is rebuilt from the log, so it is simply dropped.
+    std::vector<std::string> companions;
     for (const char* suffix : {"-wal", "-journal"}) {
-        std::string sibling = path + suffix;
-        if (exists(sibling)) ::rename(sibling.c_str(), (target + suffix).c_str());
+        if (exists(path + suffix)) companions.push_back(suffix);
+    }
+    auto undo = [&] {
+        for (const std::string& suffix : companions) ::unlink((target + suffix).c_str());
+    };
+    for (const std::string& suffix : companions) {
+        if (::link((path + suffix).c_str(), (target + suffix).c_str()) != 0) {
+            const int error = errno;
+            undo();
+            platformLog(LogLevel::Error, kTag, "cannot move the damaged store \"%s\" aside: %s", path.c_str(),
+                        std::strerror(error));
+            return "";
+        }
+    }
+    if (::link(path.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        undo();
+        platformLog(LogLevel::Error, kTag, "cannot move the damaged store \"%s\" aside: %s", path.c_str(),
+                    std::strerror(error));
+        return "";
+    }
+    ::unlink(path.c_str());
+    for (const std::string& suffix : companions) ::unlink((path + suffix).c_str());
+    ::unlink((path + "-shm").c_str());
+    platformLog(LogLevel::Error, kTag, "the damaged store was kept as \"%s\"; starting a fresh store",
+                target.c_str());
+    return target;
+}
+
+void UserDefault::keepLoneLogAside(const std::string& path) {
+    if (exists(path)) return;
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::string log = path + suffix;
+        if (!exists(log)) continue;
+        if (fileSize(log) == 0) {
+            ::unlink(log.c_str());  // holds nothing
+            continue;
+        }
+        // A log without its file must not be replayed into a fresh store, nor dropped: it may be all that
+        // is left of the player's last saves.
+        const std::string target = freeCopyName(path) + suffix;
+        if (::rename(log.c_str(), target.c_str()) == 0) {
+            platformLog(LogLevel::Error, kTag, "found the log \"%s\" without its store; kept it as \"%s\"",
+                        log.c_str(), target.c_str());
+        } else {
+            platformLog(LogLevel::Error, kTag,
+                        "found the log \"%s\" without its store; cannot keep it aside: %s", log.c_str(),
+                        std::strerror(errno));
+        }
     }
     ::unlink((path + "-shm").c_str());
-    platformLog(LogLevel::Error, kTag, "the damaged store was kept as \"%s\"; starting an empty store",
-                target.c_str());
+}
+
+// The size of the whole pages of the database file at `path` (by the page size in its header), when the
+// file ends inside a page; 0 when it ends on a page's end or has no header to tell.
+off_t wholePagesOf(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    unsigned char head[18] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (got < sizeof head) return 0;
+    const off_t pageSize = head[16] == 0 && head[17] == 1 ? 65536 : (head[16] << 8 | head[17]);
+    if (pageSize < 512) return 0;
+    const off_t size = fileSize(path);
+    return size % pageSize == 0 ? 0 : size / pageSize * pageSize;
+}
+
+// Copies the first `bytes` bytes of `from` to a new file `to`.
+bool copyPrefix(const std::string& from, const std::string& to, off_t bytes) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    std::FILE* out = std::fopen(to.c_str(), "wbx");
+    bool ok = out != nullptr;
+    char buffer[8192];
+    while (ok && bytes > 0) {
+        const size_t want = static_cast<size_t>(std::min<off_t>(bytes, sizeof buffer));
+        ok = std::fread(buffer, 1, want, in) == want && std::fwrite(buffer, 1, want, out) == want;
+        bytes -= static_cast<off_t>(want);
+    }
+    std::fclose(in);
+    if (out && std::fclose(out) != 0) ok = false;
+    return ok;
+}
+
+void UserDefault::salvageFrom(const std::string& copy) {
+    // A file that ends inside a page is read without that page: SQLite would fill its missing part with
+    // zeros, and the records on it would come out with bytes they never had.
+    std::string readFrom = copy;
+    const std::string cut = copy + ".whole-pages";
+    if (const off_t whole = wholePagesOf(copy)) {
+        if (copyPrefix(copy, cut, whole) &&
+            (!exists(copy + "-wal") || ::link((copy + "-wal").c_str(), (cut + "-wal").c_str()) == 0))
+            readFrom = cut;
+    }
+    salvageRecords(copy, readFrom);
+    if (readFrom != copy) {
+        for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((cut + suffix).c_str());
+    }
+}
+
+void UserDefault::salvageRecords(const std::string& copy, const std::string& readFrom) {
+    // The kept copy is read as it is, through its log, with nothing of the file allowed to run, and only
+    // from a real table of the store's name; a page that cannot be read is stepped over.
+    const bool hadShm = exists(readFrom + "-shm");
+    sqlite3* source = nullptr;
+    Records found;
+    std::string stopped;
+    if (sqlite3_open_v2(readFrom.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
+        harden(source);
+        // A file cut short still shows the pages it has: without this its schema does not even load. The
+        // connection only reads.
+        sqlite3_db_config(source, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        sqlite3_db_config(source, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        std::string count;
+        if (stepOne(source,
+                    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'data' AND "
+                    "sql LIKE 'CREATE TABLE%'",
+                    &count) == SQLITE_OK &&
+            count == "1" &&
+            sqlite3_prepare_v2(
+                source, "SELECT rowid, key, value FROM data NOT INDEXED WHERE rowid > ?1 ORDER BY rowid", -1,
+                &stmt, nullptr) == SQLITE_OK) {
+            std::map<std::string, std::string> byKey;
+            sqlite3_int64 from = INT64_MIN;
+            sqlite3_int64 jump = 1;
+            for (int failures = 0; failures < 48;) {
+                sqlite3_bind_int64(stmt, 1, from);
+                int rc;
+                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                    from = sqlite3_column_int64(stmt, 0);
+                    byKey[columnBytes(stmt, 1)] = columnBytes(stmt, 2);
+                    jump = 1;
+                }
+                sqlite3_reset(stmt);
+                if (rc == SQLITE_DONE) break;
+                stopped = causeOf(source, rc);
+                ++failures;
+                // Past the damaged rows: ever further ahead until the rows after them are reached.
+                if (from == INT64_MIN) from = 0;
+                from = from > INT64_MAX - jump ? INT64_MAX : from + jump;
+                jump = jump > INT64_MAX / 2 ? INT64_MAX : jump * 2;
+            }
+            sqlite3_finalize(stmt);
+            found.assign(byKey.begin(), byKey.end());
+        } else {
+            stopped = causeOf(source, sqlite3_errcode(source));
+        }
+    }
+    if (source) sqlite3_close(source);
+    if (!hadShm) ::unlink((readFrom + "-shm").c_str());
+
+    salvage_.keptAs = copy;
+    salvage_.keys.clear();
+    if (!stopped.empty())
+        platformLog(LogLevel::Error, kTag, "some records of \"%s\" cannot be read: %s", copy.c_str(),
+                    stopped.c_str());
+    if (found.empty()) return;
+    if (!insertAll(found)) {
+        platformLog(LogLevel::Error, kTag, "cannot carry the records of \"%s\" into \"%s\": %s", copy.c_str(),
+                    openPath_.c_str(), problem_.c_str());
+        return;
+    }
+    for (const auto& record : found) salvage_.keys.push_back(record.first);
+    platformLog(LogLevel::Error, kTag, "carried %zu records of the damaged store \"%s\" into \"%s\"",
+                found.size(), copy.c_str(), openPath_.c_str());
+}
+
+bool UserDefault::insertAll(const Records& records) {
+    if (!db_ || !set_) return false;
+    int rc = stepOne(db_, "BEGIN IMMEDIATE");
+    for (size_t i = 0; rc == SQLITE_OK && i < records.size(); ++i) {
+        bindText(set_, 1, records[i].first);
+        bindBytes(set_, 2, records[i].second);
+        rc = sqlite3_step(set_);
+        sqlite3_reset(set_);
+        sqlite3_clear_bindings(set_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = stepOne(db_, "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    problem_ = plainCause(db_, rc);
+    if (!sqlite3_get_autocommit(db_)) stepOne(db_, "ROLLBACK");
+    return false;
+}
+
+std::vector<std::pair<std::string, std::string>> UserDefault::getAll() {
+    Records records;
+    if (!ensureOpen()) return records;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM data ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK)
+        return records;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        records.emplace_back(columnBytes(stmt, 0), columnBytes(stmt, 1));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) records.clear();
+    return records;
+}
+
+std::string UserDefault::snapshot() {
+    if (!db_ || access_ == Access::InMemory) return "unread";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM data ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK)
+        return fingerprint({}, sqlite3_errcode(db_) == SQLITE_ERROR && !get_);  // no table: nothing stored
+    Records records;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        records.emplace_back(columnBytes(stmt, 0), columnBytes(stmt, 1));
+    sqlite3_finalize(stmt);
+    return fingerprint(records, rc == SQLITE_DONE);
 }
 
 bool UserDefault::recoverFromDamage(int code) {
@@ -398,8 +798,7 @@ bool UserDefault::recoverFromDamage(int code) {
     platformLog(LogLevel::Error, kTag, "\"%s\" is damaged: %s", path.c_str(), sqlite3_errmsg(db_));
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // the log goes aside untouched
     close();
-    moveAside(path);
-    if (openAt(path) != OpenResult::Ok) openInMemory(path, problem_);
+    replaceDamaged(path);
     return db_ != nullptr;
 }
 
@@ -408,20 +807,59 @@ std::string UserDefault::getStringForKey(const std::string& key) {
         bindText(get_, 1, key);
         int rc = sqlite3_step(get_);
         std::string value;
-        if (rc == SQLITE_ROW) {
-            const void* bytes = sqlite3_column_blob(get_, 0);
-            int size = sqlite3_column_bytes(get_, 0);
-            if (bytes && size > 0) value.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
-        }
+        if (rc == SQLITE_ROW) value = columnBytes(get_, 0);
         sqlite3_reset(get_);
         sqlite3_clear_bindings(get_);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return value;
         platformLog(LogLevel::Error, kTag, "cannot read \"%s\" from \"%s\": %s", key.c_str(),
                     openPath_.c_str(), causeOf(db_, rc).c_str());
+        if (isReadError(rc)) continue;  // the disk gets a second try
         if (!recoverFromDamage(rc)) break;
-        // A fresh store after damage holds nothing, but asking again keeps one path for both cases.
     }
     return "";
+}
+
+bool UserDefault::isStillAtPath() const {
+    if (lockFd_ < 0 || access_ != Access::Writable) return true;
+    struct stat open;
+    struct stat named;
+    if (::fstat(lockFd_, &open) != 0) return true;
+    return ::stat(openPath_.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+bool UserDefault::takeBack() {
+    const bool moved = access_ == Access::Writable;
+    const std::string path = openPath_.empty() ? getFilePath() : openPath_;
+    Records mine;
+    if (moved) {
+        platformLog(LogLevel::Error, kTag,
+                    "\"%s\" no longer names the open store (its folder was removed or the file renamed); "
+                    "opening it again there",
+                    path.c_str());
+        mine = getAll();
+        makeFolders(path);
+    }
+    close();
+    if (!ensureOpen() || access_ != Access::Writable) return false;
+    const std::string stored = snapshot();
+    const bool empty = stored == fingerprint({}, true);
+    if (stored == startSnapshot_ || (moved && empty)) {
+        // Nobody saved here since this copy read the records: this copy's go in.
+        if (moved && !insertAll(mine)) return false;
+        platformLog(LogLevel::Info, kTag, "took \"%s\" back for this run's saves%s", path.c_str(),
+                    moved ? " and wrote every record it holds" : "");
+        startSnapshot_ = snapshot();
+        return true;
+    }
+    // Another copy saved since: its records stay, and are read again in place of this copy's.
+    platformLog(LogLevel::Error, kTag,
+                "the records in \"%s\" changed since this copy read them: another copy saved there; they are "
+                "kept and read again",
+                path.c_str());
+    startSnapshot_ = stored;
+    changedElsewhere_ = true;
+    return false;
 }
 
 bool UserDefault::mayWrite(const char* what, const std::string& key) {
@@ -430,6 +868,8 @@ bool UserDefault::mayWrite(const char* what, const std::string& key) {
         // The permission may have been given back since the file was opened.
         close();
         if (!ensureOpen()) return false;
+    } else if (access_ == Access::HeldElsewhere || !isStillAtPath()) {
+        if (!takeBack() && changedElsewhere_) return false;
     }
     if (access_ == Access::Writable || access_ == Access::InMemory) return true;
     platformLog(LogLevel::Error, kTag, "cannot %s \"%s\" in \"%s\": %s", what, key.c_str(), openPath_.c_str(),
@@ -443,21 +883,50 @@ void UserDefault::noteFailure(const char* what, const std::string& key, int code
     problem_ = plainCause(db_, code);
 }
 
+int UserDefault::stepWrite(sqlite3_stmt* statement, const std::string& key, const std::string* value) {
+    bindText(statement, 1, key);
+    if (value) bindBytes(statement, 2, *value);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc;
+}
+
 bool UserDefault::runWrite(sqlite3_stmt* UserDefault::*stmt, const char* what, const std::string& key,
                            const std::string* value) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!mayWrite(what, key) || !(this->*stmt)) return false;
-        sqlite3_stmt* statement = this->*stmt;
-        bindText(statement, 1, key);
-        if (value) bindBytes(statement, 2, *value);
-        int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
+        const int rc = stepWrite(this->*stmt, key, value);
         if (rc == SQLITE_DONE) {
             if (access_ == Access::Writable) problem_.clear();
             return true;
         }
         noteFailure(what, key, rc);
+        if (!recoverFromDamage(rc)) break;
+    }
+    return false;
+}
+
+bool UserDefault::runTransaction(const char* what, const std::vector<std::string>& keys,
+                                 const std::vector<const std::string*>& values,
+                                 sqlite3_stmt* UserDefault::*stmt) {
+    const std::string first = keys.empty() ? "" : keys.front();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!mayWrite(what, first) || !(this->*stmt)) return false;
+        int rc = stepOne(db_, "BEGIN IMMEDIATE");
+        size_t failed = 0;
+        for (size_t i = 0; rc == SQLITE_OK && i < keys.size(); ++i) {
+            rc = stepWrite(this->*stmt, keys[i], values.empty() ? nullptr : values[i]);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            failed = i;
+        }
+        if (rc == SQLITE_OK) rc = stepOne(db_, "COMMIT");
+        if (rc == SQLITE_OK) {
+            if (access_ == Access::Writable) problem_.clear();
+            return true;
+        }
+        noteFailure(what, keys.empty() ? first : keys[failed], rc);
+        if (!sqlite3_get_autocommit(db_)) stepOne(db_, "ROLLBACK");
         if (!recoverFromDamage(rc)) break;
     }
     return false;
@@ -471,6 +940,20 @@ bool UserDefault::deleteValueForKey(const std::string& key) {
     return runWrite(&UserDefault::del_, "delete", key, nullptr);
 }
 
+bool UserDefault::setStringsForKeys(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<std::string> keys;
+    std::vector<const std::string*> values;
+    for (const auto& [key, value] : entries) {
+        keys.push_back(key);
+        values.push_back(&value);
+    }
+    return runTransaction("write", keys, values, &UserDefault::set_);
+}
+
+bool UserDefault::deleteValuesForKeys(const std::vector<std::string>& keys) {
+    return runTransaction("delete", keys, {}, &UserDefault::del_);
+}
+
 bool UserDefault::flush() {
     if (!ensureOpen()) return false;
     // In memory nothing is kept; a file that is not written has nothing to flush; with a rollback
@@ -480,6 +963,7 @@ bool UserDefault::flush() {
     if (rc == SQLITE_OK) return true;
     platformLog(LogLevel::Error, kTag, "cannot flush \"%s\": %s", openPath_.c_str(),
                 causeOf(db_, rc).c_str());
+    problem_ = plainCause(db_, rc);
     return false;
 }
 

@@ -157,6 +157,7 @@ TEST_F(UserDefaultTest, FlushedWriteSurvivesTheWriterBeingKilled) {
 struct Damage {
     const char* name;
     std::function<void(UserDefaultTest*, const std::string&)> apply;
+    bool someKept = false;  // some of the records can still be read
 };
 
 std::string garbage(size_t size, uint32_t seed) {
@@ -182,7 +183,8 @@ public:
              [](UserDefaultTest* t, const std::string& p) {
                  t->makeStore(300);
                  fs::resize_file(p, fs::file_size(p) / 2);
-             }},
+             },
+             true},
             {"overwritten pages",
              [](UserDefaultTest* t, const std::string& p) {
                  t->makeStore(300);
@@ -203,13 +205,16 @@ public:
                  std::string bytes = readFile(p);
                  for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
                  writeFile(p, bytes);
-             }},
+             },
+             true},
         };
         return list;
     }
 };
 
-TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+// The damaged file is kept aside whole (with its log); what can still be read of its table is carried
+// into the fresh store exactly as it was, and nothing else.
+TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
     const Damage& damage = damages()[static_cast<size_t>(GetParam())];
     SCOPED_TRACE(damage.name);
     damage.apply(this, path);
@@ -218,7 +223,7 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string logBytes = hadLog ? readFile(path + "-wal") : "";
     logs.lines.clear();
 
-    EXPECT_EQ(store()->getStringForKey("k1"), "");
+    store()->getStringForKey("k1");
     EXPECT_TRUE(logs.contains("damaged")) << testing::PrintToString(logs.lines);
     EXPECT_TRUE(logs.contains(path + ".damaged-1"));
     EXPECT_FALSE(store()->isInMemory());
@@ -228,13 +233,84 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(readFile(path + ".damaged-1-wal"), logBytes);
         EXPECT_FALSE(fs::exists(path + "-wal") && readFile(path + "-wal") == logBytes);
     }
+    ASSERT_NE(store()->getSalvage(), nullptr);
+    EXPECT_EQ(store()->getSalvage()->keptAs, path + ".damaged-1");
+    const std::vector<std::string> carried = store()->getSalvage()->keys;
+    EXPECT_EQ(!carried.empty(), damage.someKept) << carried.size() << " records carried";
+    for (const std::string& key : carried) {
+        if (key == "late") {
+            EXPECT_EQ(store()->getStringForKey(key), "only in the log");
+            continue;
+        }
+        const int i = std::stoi(key.substr(1));
+        EXPECT_EQ(store()->getStringForKey(key), std::string(400, char('a' + i % 26))) << key;
+    }
 
     // The fresh store works and keeps what it is given.
     ASSERT_TRUE(store()->setStringForKey("ssd0", "fresh"));
     ASSERT_TRUE(store()->flush());
     UserDefault::resetForTests(path);
     EXPECT_EQ(store()->getStringForKey("ssd0"), "fresh");
-    EXPECT_EQ(store()->getStringForKey("k1"), "");
+    EXPECT_EQ(store()->getSalvage(), nullptr) << "the fresh file is sound";
+    for (const std::string& key : carried) EXPECT_NE(store()->getStringForKey(key), "") << key;
+}
+
+// The page of a table's part that damage reaches most often: the key index (its root page), overwritten or
+// cut away. Every record still lies in the table itself and is carried over whole.
+TEST_F(UserDefaultTest, ADamagedIndexOrAFileCutShortLosesOnlyTheRecordsThatCannotBeRead) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string& bytes, size_t indexPage)> damage;
+        size_t wantAtLeast;
+    };
+    const std::vector<Case> cases = {
+        {"the index page zeroed",
+         [](std::string& bytes, size_t page) { std::fill_n(bytes.begin() + page * 4096, 4096, '\0'); }, 300},
+        {"random bytes over the index page",
+         [](std::string& bytes, size_t page) { bytes.replace(page * 4096, 4096, garbage(4096, 3)); }, 300},
+        {"the file cut short", [](std::string& bytes, size_t) { bytes.resize(bytes.size() * 2 / 3); }, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir / (std::string(c.name) + ".sqlite");
+        UserDefault::resetForTests(file);
+        path = file;
+        makeStore(300);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_data_1'", -1,
+                      &stmt, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const size_t indexPage = static_cast<size_t>(sqlite3_column_int(stmt, 0)) - 1;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        std::string bytes = readFile(file);
+        c.damage(bytes, indexPage);
+        writeFile(file, bytes);
+        logs.lines.clear();
+
+        store()->getStringForKey("k0");
+        ASSERT_NE(store()->getSalvage(), nullptr) << testing::PrintToString(logs.lines);
+        EXPECT_EQ(readFile(file + ".damaged-1"), bytes);
+        size_t kept = 0;
+        for (int i = 0; i < 300; ++i) {
+            const std::string value = store()->getStringForKey("k" + std::to_string(i));
+            if (value.empty()) continue;
+            EXPECT_EQ(value, std::string(400, char('a' + i % 26))) << i;
+            ++kept;
+        }
+        EXPECT_GE(kept, c.wantAtLeast);
+        EXPECT_EQ(store()->getSalvage()->keys.size(), kept);
+        EXPECT_TRUE(logs.contains("carried " + std::to_string(kept) + " records of the damaged store"))
+            << testing::PrintToString(logs.lines);
+        // Carried for good: the fresh file holds them.
+        const std::vector<std::string> carried = store()->getSalvage()->keys;
+        UserDefault::resetForTests(file);
+        for (const std::string& key : carried) EXPECT_NE(store()->getStringForKey(key), "") << key;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::Range(0, 5),

@@ -79,10 +79,10 @@ protected:
     }
 
     void storeSettings(const std::vector<int32_t>& values) {
-        env.store()->setStringForKey("ssd0", encodeRecord(values, SettingData::RECORD_KEY));
+        gamedata::storeRecord("ssd0", encodeRecord(values, SettingData::RECORD_KEY));
     }
     void storeTheme(const std::vector<int32_t>& values) {
-        env.store()->setStringForKey("ssd1", encodeRecord(values, ThemeData::RECORD_KEY));
+        gamedata::storeRecord("ssd1", encodeRecord(values, ThemeData::RECORD_KEY));
     }
     // The settings record in the store, decoded.
     eng::RefPtr<SettingData> storedSettings() {
@@ -608,30 +608,53 @@ TEST_F(AppDataTest, ADamagedThemeRecordIsResetWithTheSettingsAfterTheAlert) {
     EXPECT_EQ(sentScores(), std::vector<std::vector<std::string>>{scoreCall(0)});
 }
 
+// A store whose file cannot be opened is left alone; the game runs on defaults kept in memory and says so
+// at the start, with the cause in plain words.
 TEST_F(AppDataTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheGameRunsOnDefaults) {
-    const std::string blocked = env.dir / "blocked";
-    std::filesystem::create_directory(blocked);
-    wtest::writeFile(blocked + "/keep.txt", "keep");
-    eng::UserDefault::resetForTests(blocked);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in its place",
+         [](const std::string& path) {
+             std::filesystem::create_directory(path);
+             wtest::writeFile(path + "/keep.txt", "keep");
+         },
+         "it is a folder"},
+        {"a link to a device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+         "it is a link, not the file itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string blocked = env.dir / c.name;
+        c.make(blocked);
+        eng::UserDefault::resetForTests(blocked);
+        env.platform.calls.clear();
 
-    AppData* app = AppData::getInstance();
-    EXPECT_TRUE(env.store()->isInMemory());
-    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
-    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
-    EXPECT_TRUE(env.platform.callsOf("showAlertWithNativeCallback").empty());
-    app->getSettingData()->loseLife();
-    app->saveSettingData();
-    EXPECT_EQ(storedSettings()->getLifeCount(), 4) << "this run's changes are kept in memory";
-    // The player is told, once, that nothing reaches the file.
-    app->saveCurrentThemeData();
-    const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].args[0], "Progress not saved");
-    EXPECT_EQ(alerts[0].args[1],
-              "The game cannot save your progress in \"" + blocked +
-                  "\": the file cannot be opened. This run keeps it only until the game ends.");
-    EXPECT_TRUE(std::filesystem::is_directory(blocked));
-    EXPECT_EQ(wtest::readFile(blocked + "/keep.txt"), "keep");
+        AppData* app = AppData::getInstance();
+        EXPECT_TRUE(env.store()->isInMemory());
+        EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
+        EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
+        // The player is told at the start, once, that nothing reaches the file.
+        std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].args[0], "Progress will not be saved");
+        EXPECT_EQ(alerts[0].args[1], "The game cannot save your progress in \"" + blocked + "\": " + c.cause +
+                                         ". This run keeps it only until the game ends.");
+        app->getSettingData()->loseLife();
+        app->saveSettingData();
+        app->saveCurrentThemeData();
+        EXPECT_EQ(storedSettings()->getLifeCount(), 4) << "this run's changes are kept in memory";
+        EXPECT_EQ(env.platform.callsOf("showAlertWithNativeCallback").size(), 1u);
+        AppData::destroyInstance();
+    }
+    EXPECT_EQ(wtest::readFile(env.dir / "a folder in its place/keep.txt"), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.dir / "a folder in its place"), {}), 1);
+    EXPECT_FALSE(std::filesystem::exists(env.dir / "a link to a device-wal"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/null-wal"));
 }
 
 TEST_F(AppDataTest, ADamagedStoreFileIsKeptAsideAndTheGameStartsFromDefaults) {
@@ -782,11 +805,11 @@ public:
         const int32_t score = enabled == 1 ? 0 : std::max(0, (enabled - 1) * 1000 - retries);
         const std::vector<int32_t> theme = {flag(true), retries, retries + pick(0, 300), flag(false), enabled,
                                             flag(true), score,   flag(pick(0, 1) == 1)};
-        env.store()->setStringForKey("ssd1", encodeRecord(theme, ThemeData::RECORD_KEY));
+        gamedata::storeRecord("ssd1", encodeRecord(theme, ThemeData::RECORD_KEY));
         std::vector<int32_t> settings = settingValues(now - pick(0, 400));
         settings[3] = pick(0, SettingData::MAX_LIFE);
         settings[8] = pick(0, 6);
-        env.store()->setStringForKey("ssd0", encodeRecord(settings, SettingData::RECORD_KEY));
+        gamedata::storeRecord("ssd0", encodeRecord(settings, SettingData::RECORD_KEY));
         eng::UserDefault::resetForTests(env.storePath);
     }
 

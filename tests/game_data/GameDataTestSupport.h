@@ -58,6 +58,12 @@ inline std::string encodeRecord(const std::vector<int32_t>& values, const std::s
     return record::encode(values, key);
 }
 
+/// Stores `code` under `key` as the game saves a record: with its check value, in one transaction.
+inline bool storeRecord(const std::string& key, const std::string& code) {
+    return eng::UserDefault::getInstance()->setStringsForKeys(
+        {{key, code}, {record::checkKey(key), record::checkOf(code)}});
+}
+
 /// The sixteen values of a sound settings record: sound on, music off, 3 lives, ad count 2, lost second
 /// `lost`, 4 thunderbolts, reward stamps 77 and 88, the thunderbolt page shown.
 inline std::vector<int32_t> settingValues(int32_t lost = 0) {
