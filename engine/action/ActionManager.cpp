@@ -165,12 +165,17 @@ void ActionManager::compact() {
 }
 
 void ActionManager::update(float dt) {
+    update(dt, nullptr);
+}
+
+void ActionManager::update(float dt, const std::function<bool(Node*)>& held) {
     Batch batch(*this);
     // Actions run during this pass are appended beyond `count` and first step next frame.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry* entry = entries_[i];
         if (entry->dead || entry->owner->paused) continue;
+        if (held && held(entry->target)) continue;
         Action* action = entry->action;
         if (!action->getTarget()) {
             // Stopped by hand since the last frame.

@@ -3,6 +3,7 @@
 // node removes its actions when it dies); actions are held while they run. Changes made while the
 // manager steps (running, stopping, even the action being stepped) are safe.
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
 
     /// Steps every action of an unpaused target by `dt`; finished actions are removed.
     void update(float dt);
+    /// The same, leaving the actions of the targets `held` says yes to where they are, as if paused.
+    void update(float dt, const std::function<bool(Node*)>& held);
 
 private:
     struct Entry;

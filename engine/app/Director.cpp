@@ -74,6 +74,12 @@ void Director::setOverlay(Node* overlay) {
     if (overlay_) overlay_->onEnter();
 }
 
+bool Director::isHeld(const Node* node) const {
+    if (!overlay_) return false;
+    while (node->getParent()) node = node->getParent();
+    return node != overlay_.get();
+}
+
 void Director::startAnimation() {
     if (animating_) return;
     animating_ = true;
@@ -178,8 +184,16 @@ void Director::mainLoop(float dt) {
     }
     dt = std::min(dt, MAX_DELTA_TIME);
     dt_ = dt;
-    actionManager_->update(dt);
-    scheduler_->update(dt);
+    if (overlay_) {
+        actionManager_->update(dt, [this](Node* target) { return isHeld(target); });
+        scheduler_->update(dt, [this](Ref* target) {
+            const auto* node = dynamic_cast<const Node*>(target);
+            return node && isHeld(node);
+        });
+    } else {
+        actionManager_->update(dt);
+        scheduler_->update(dt);
+    }
     applySceneChanges();
     if (ending_) applyEnd();
     if (!ended_ && renderer_ && drawEachFrame_) drawScene();

@@ -6,6 +6,8 @@
 //   (2) dispatch the queued touch and key events (dropped while a scene transition runs), to the overlay
 //       alone while one is set;
 //   (3) step actions, then fire timers (node timers and global timers), each in registration order;
+//       while an overlay is set, the scenes' nodes stand still (their actions and timers wait, as if
+//       paused) and only the overlay's own and the timers of other targets (the global ones) run on;
 //   (4) apply a pending scene change (a finished transition, then a replacement; then a requested end);
 //   (5) draw the running scene, then the overlay, when a renderer is set and drawing each frame is on;
 //   (6) drain the autorelease pool.
@@ -62,7 +64,8 @@ public:
     bool isInTransition() const;
 
     /// Sets a node drawn over every scene that takes all the input while it is set: a modal dialog of
-    /// the platform's own, which stays up whatever scene runs (null takes it down). It enters at once and
+    /// the platform's own, which stays up whatever scene runs (null takes it down), and holds the game
+    /// under it until it goes (see the frame order). It enters at once and
     /// exits and is cleaned up when it is taken down. The touches that are down when it goes up or down
     /// are cancelled where they began, so a touch never ends on a side that did not see it begin.
     void setOverlay(Node* overlay);
@@ -129,6 +132,8 @@ private:
     void applySceneChanges();
     void exitScene(Scene* scene);
     void applyEnd();
+    // Whether `node` stands still this frame: it lies outside the overlay while one is set.
+    bool isHeld(const Node* node) const;
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;

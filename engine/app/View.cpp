@@ -6,6 +6,7 @@
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 
@@ -134,9 +135,7 @@ void View::dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver, Node
     batch.swap(queue_);
     for (Input& input : batch) {
         if (input.kind == InputKind::KeyPressed || input.kind == InputKind::KeyReleased) {
-            if (!deliver) continue;
-            EventKeyboard event(input.key, input.kind == InputKind::KeyPressed);
-            dispatcher.dispatchKeyboardEvent(event, root);
+            dispatchKey(dispatcher, input, deliver, root);
             continue;
         }
         std::vector<Touch*> touches;
@@ -157,6 +156,24 @@ void View::dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver, Node
         EventTouch event(code, std::move(touches));
         dispatcher.dispatchTouchEvent(event, root);
     }
+}
+
+void View::dispatchKey(EventDispatcher& dispatcher, const Input& input, bool deliver, Node* root) {
+    const bool pressed = input.kind == InputKind::KeyPressed;
+    Node* target = root;
+    if (pressed) {
+        if (deliver) keysDown_[input.key] = root;
+    } else if (auto it = keysDown_.find(input.key); it != keysDown_.end()) {
+        const RefPtr<Ref> pressedOn = it->second;
+        keysDown_.erase(it);
+        if (pressedOn.get() != static_cast<Ref*>(root)) {
+            if (pressedOn) return;  // the root that saw it go down is gone: nobody waits for it
+            target = nullptr;       // down in the game: it ends there
+        }
+    }
+    if (!deliver) return;
+    EventKeyboard event(input.key, pressed);
+    dispatcher.dispatchKeyboardEvent(event, target);
 }
 
 void View::cancelTouches(EventDispatcher& dispatcher, Node* root) {
@@ -189,6 +206,7 @@ void View::cancelTouches(EventDispatcher& dispatcher, Node* root) {
 void View::clearInput() {
     queue_.clear();
     touches_.clear();
+    keysDown_.clear();
 }
 
 }  // namespace eng

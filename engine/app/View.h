@@ -87,7 +87,9 @@ public:
 
     /// Dispatches the queued input to `dispatcher` in arrival order among the listeners in `root` (the
     /// running scene when null), or only drops it when `deliver` is false. Called by the director at the
-    /// start of a frame.
+    /// start of a frame. A key's release goes where its press went: to the running scene when it was
+    /// pressed there (so nothing stays held down in the game when a modal root takes over), nowhere when
+    /// it was pressed on a root that is gone.
     void dispatchPendingEvents(EventDispatcher& dispatcher, bool deliver, Node* root = nullptr);
     /// Cancels every touch that is down now among the listeners in `root` (the running scene when null)
     /// and forgets it: its later moves and its end are ignored, as for a touch that never began.
@@ -111,6 +113,7 @@ private:
     };
 
     void updateScale();
+    void dispatchKey(EventDispatcher& dispatcher, const Input& input, bool deliver, Node* root);
     void queueTouches(InputKind kind, int count, const intptr_t ids[], const float xs[], const float ys[]);
 
     std::string name_;
@@ -120,6 +123,8 @@ private:
     Vec2 offset_;  // pixels from the frame's left/bottom edge to the design area's
     bool open_ = true;
     std::map<intptr_t, RefPtr<Touch>> touches_;
+    // The root each key that is down was pressed on; null for the running scene.
+    std::map<KeyCode, RefPtr<Ref>> keysDown_;
     std::vector<Input> queue_;
 };
 

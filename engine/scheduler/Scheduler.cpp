@@ -143,12 +143,17 @@ void Scheduler::compact() {
 }
 
 void Scheduler::update(float dt) {
+    update(dt, nullptr);
+}
+
+void Scheduler::update(float dt, const std::function<bool(Ref*)>& held) {
     Batch batch(*this);
     // Timers added while this pass runs are appended beyond `count` and first run next frame.
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Timer* timer = timers_[i];
         if (timer->dead || timer->frame == frame_ || timer->entry->paused) continue;
+        if (held && held(timer->target)) continue;
         timer->elapsed += dt;
         float argument = dt;
         if (timer->delay > 0) {

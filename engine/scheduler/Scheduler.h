@@ -64,6 +64,8 @@ public:
     void beginFrame() { ++frame_; }
     /// Advances every unpaused timer by `dt` seconds, calling those that are due.
     void update(float dt);
+    /// The same, leaving the timers of the targets `held` says yes to where they are, as if paused.
+    void update(float dt, const std::function<bool(Ref*)>& held);
 
 private:
     struct Timer;

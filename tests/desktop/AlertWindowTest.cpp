@@ -224,6 +224,39 @@ TEST_F(AlertWindowTest, WhileTheAlertIsUpTheGameGetsNoTouchOrKey) {
     EXPECT_EQ(game.keysUp, 1);
 }
 
+// A key goes down and comes up on the same side: held on the game when the alert opens, its release still
+// reaches the game (nothing stays held there) and answers nothing; pressed on the alert, its release after
+// the alert is gone reaches nobody.
+TEST_F(AlertWindowTest, AKeyEndsWhereItWentDown) {
+    for (eng::KeyCode code : {eng::KeyCode::KEY_ESCAPE, eng::KeyCode::KEY_ENTER}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        answers.clear();
+        game.keysDown = game.keysUp = 0;
+        harness.keyPressed(code);
+        harness.step();
+        ASSERT_EQ(game.keysDown, 1);
+        showRestore();
+        ASSERT_NE(panel(), nullptr);
+        harness.keyReleased(code);
+        harness.step(5);
+        EXPECT_EQ(game.keysUp, 1);
+        EXPECT_TRUE(answers.empty());
+        ASSERT_NE(panel(), nullptr);
+
+        // Down on the alert, which a tap answers while the key is held: its release is nobody's.
+        harness.keyPressed(code);
+        harness.step();
+        tap(button("No"));
+        harness.step(5);
+        EXPECT_EQ(answers, std::vector<MZAlertReturn>{MZAlertReturn::Negative});
+        EXPECT_EQ(panel(), nullptr);
+        harness.keyReleased(code);
+        harness.step();
+        EXPECT_EQ(game.keysDown, 1);
+        EXPECT_EQ(game.keysUp, 1);
+    }
+}
+
 TEST_F(AlertWindowTest, AlertsShowOneAtATimeInTheOrderAsked) {
     std::vector<std::string> order;
     MZSystemUtils::showAlert("First", "", [&order](MZAlertReturn) { order.push_back("first"); });

@@ -1,6 +1,6 @@
 // The block tick and the map clock: the first tick 0.6 s after the start and one every second, the 0.3 s
 // move window, guide mode, stopping and restarting (the thunderbolt item), the freeze of the dangerous
-// blocks, pausing; and the tutorial's map played by its script.
+// blocks, pausing, an alert drawn over the level; and the tutorial's map played by its script.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,9 @@
 #include "ActorLarvaLegBody.h"
 #include "MapLayer.h"
 #include "game_map/MapTestSupport.h"
+#include "mezarinCppLibs/platform/MZSystemUtils.h"
 #include "mezarinCppLibs/scheduling/MZScheduler.h"
+#include "platform/desktop/services/DesktopPlatform.h"
 
 namespace {
 
@@ -183,6 +185,49 @@ TEST_F(MapTicking, TutorialReachesTheFinishOnTheFirstPass) {
     EXPECT_EQ(map()->getLastBlockMoveTime() > 21, true);
     EXPECT_EQ(tail()->getStepBlock(), map()->getActorMp().at("F0_2"));
     EXPECT_NEAR(std::fabs(maptest::rotation(tail())), 180, 0.5);
+}
+
+// An alert drawn in the window (the desktop's, when the system shows no message box) holds the level
+// under it as the system's box holds the whole loop: with a leg on the bomb, a long wait for the answer
+// neither counts the bomb down nor moves the clock or the ticks; once answered the level goes on where it
+// stood, and the bomb bursts on the same tick of the map clock as in a level that was never held.
+TEST_F(MapTicking, ADrawnAlertHoldsTheLevelUntilItIsAnswered) {
+    desktop::PlatformOptions options;
+    options.window = true;
+    options.systemMessageBox = false;
+    desktop::DesktopPlatform platform(options);
+    platform.install();
+    build(maptest::contentMap("t_bomb"));
+    tapAt({1.0, 3.0});
+    runTo(3.5);
+    ASSERT_NE(map()->getActorMp().at("B1_0"), nullptr);
+    std::vector<MZAlertReturn> answers;
+    MZSystemUtils::showAlert("Progress not saved", "The game could not save your progress.",
+                             [&answers](MZAlertReturn answer) { answers.push_back(answer); });
+    replay->step();
+    ASSERT_NE(platform.getAlerts().getPanel(), nullptr);
+    const float clock = map()->getMapClock();
+    const float tick = map()->getLastBlockMoveTime();
+    const eng::Vec2 head = position(this->head());
+
+    replay->step(10 * LevelReplay::FPS);
+    EXPECT_FLOAT_EQ(map()->getMapClock(), clock);
+    EXPECT_FLOAT_EQ(map()->getLastBlockMoveTime(), tick);
+    EXPECT_EQ(position(this->head()), head);
+    EXPECT_NE(map()->getActorMp().at("B1_0"), nullptr);
+    EXPECT_EQ(replay->getResult().outcome, LevelOutcome::Running);
+
+    ASSERT_TRUE(platform.getAlerts().answer(desktop::AlertAnswer::Positive));
+    replay->step(5);
+    EXPECT_EQ(answers, std::vector<MZAlertReturn>{MZAlertReturn::Positive});
+    EXPECT_GT(map()->getMapClock(), clock);
+    // The level's own time lags the replay's by the held frames; the last tap comes at 5 s of its clock.
+    const int32_t lag = replay->getFrame() - LevelReplay::frameAt(map()->getMapClock());
+    replay->tapAt(LevelReplay::frameAt(5.0) + lag);
+    const LevelReplayResult result = replay->run(LevelReplay::frameAt(4));
+    EXPECT_EQ(result.reason, "burst");
+    EXPECT_NEAR(result.mapClock, 5.03, 0.02);
+    MZSystemUtils::_showAlertCallback = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// An alert drawn inside the game's window, for the director's overlay: the game dimmed behind it, the
-// alert's picture in the middle of the visible area, and every touch and key taken while it is up. A
+// An alert drawn inside the game's window, for the director's overlay: the game dimmed and held still
+// behind it (as the system's box holds the whole loop), the alert's picture in the middle of the visible
+// area, and every touch and key taken while it is up (a key held on the game before still ends there). A
 // button is pressed by a touch that begins and ends on it (it darkens while held); Enter presses the
 // positive button, Escape the negative one (or the alert's cancel button, see alertCancelAnswer). It
 // answers once, only with what the player pressed.
