@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -286,68 +286,87 @@ TEST_F(PlatformServicesTest, SharesKeepThePictureAndTheText) {
 
 // A share that cannot be kept in full says which part and why, to the player and in the log, rather than
 // blaming a picture that is there; a part that could not be written leaves nothing half written behind.
-TEST_F(PlatformServicesTest, ASharePartThatCannotBeKeptIsNamedWithItsReason) {
+// Each way of losing a part is a test of its own, skipped whole where this process cannot set it up.
+struct UnkeptShare {
+    const char* name;
+    std::function<bool(const std::string& folder)> prepare;  // in the child, before the share; false: the
+                                                             // case cannot be set up here
+    const char* expected;  // the notice's lines after its first one, then the files left
+};
+
+class ASharePartThatCannotBeKept : public PlatformServicesTest,
+                                   public ::testing::WithParamInterface<UnkeptShare> {};
+
+TEST_P(ASharePartThatCannotBeKept, IsNamedWithItsReason) {
     namespace fs = std::filesystem;
+    const UnkeptShare& c = GetParam();
     const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
     const std::string folder = writable + desktop::DeviceServices::SHARE_FOLDER;
     const std::string picture(16 * 1024, 'p');
-    struct Case {
-        const char* name;
-        std::function<bool()> prepare;  // in the child, before the share; false: the case cannot be made
-        const char* expected;           // the notice's lines after its first one, then the files left
-    };
-    const std::vector<Case> cases = {
-        {"a file where the folder goes",
-         [&] { return eng::FileUtils::getInstance()->writeStringToFile("x", folder); },
-         "- the picture and the text: the folder cannot be made (Not a directory); left: -"},
-        {"a folder that may only be read",
-         [&] {
-             return fs::create_directory(folder) && ::chmod(folder.c_str(), 0555) == 0 &&
-                    wtest::obeyFilePermissions();
-         },
-         "- the picture: Permission denied|- the text: Permission denied; left: "},
-        {"a full disk",
-         [&] {
-             if (!fs::create_directory(folder) || !wtest::mountSmallDisk(folder, 8 * 1024)) return false;
-             wtest::fillDisk(folder + "/filler");
-             return true;
-         },
-         "- the picture: No space left on device|- the text: No space left on device; left: filler"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        ASSERT_TRUE(
-            eng::FileUtils::getInstance()->writeStringToFile(picture, writable + "shareScreenshot.png"));
-        const std::string report = wtest::runInChild([&] {
-            if (!c.prepare()) return std::string("cannot be made here");
-            wtest::LogCapture log;
-            MZSystemUtils::sharePost("level 3", "shareScreenshot.png");
-            const auto& notices = platform->getAlerts().getShownNotices();
-            if (notices.size() != 1) return "notices: " + std::to_string(notices.size());
-            std::string r = notices[0].title + "|" + notices[0].message;
-            for (size_t at; (at = r.find('\n')) != std::string::npos;) r[at] = '|';
-            r += "; logged " + std::to_string(log.contains("not kept: ")) +
-                 std::to_string(log.contains("no picture at"));
-            r += "; left: ";
-            std::error_code ec;
-            if (!fs::is_directory(folder)) r += "-";
-            for (const auto& entry : fs::directory_iterator(folder, ec))
-                r += entry.path().filename().string();
-            return r;
-        });
-        if (report == "cannot be made here") {
-            std::printf("skipped \"%s\": this process may not make it\n", c.name);
-            continue;
-        }
-        const std::string head =
-            std::string(desktop::DeviceServices::NOT_KEPT_TITLE) + "|Not saved in " + folder + ":|";
-        const std::string expected = c.expected;
-        const size_t split = expected.find("; left: ");
-        EXPECT_EQ(report, head + expected.substr(0, split) + "; logged 10" + expected.substr(split));
-        ::chmod(folder.c_str(), 0755);
-    }
+    fs::remove_all(folder);
+    ASSERT_TRUE(eng::FileUtils::getInstance()->writeStringToFile(picture, writable + "shareScreenshot.png"));
+    const std::string report = wtest::runInChild([&] {
+        if (!c.prepare(folder)) return std::string("cannot be set up here");
+        wtest::LogCapture log;
+        MZSystemUtils::sharePost("level 3", "shareScreenshot.png");
+        const auto& notices = platform->getAlerts().getShownNotices();
+        if (notices.size() != 1) return "notices: " + std::to_string(notices.size());
+        std::string r = notices[0].title + "|" + notices[0].message;
+        for (size_t at; (at = r.find('\n')) != std::string::npos;) r[at] = '|';
+        r += "; logged " + std::to_string(log.contains("not kept: ")) +
+             std::to_string(log.contains("no picture at"));
+        r += "; left: ";
+        std::error_code ec;
+        if (!fs::is_directory(folder)) r += "-";
+        for (const auto& entry : fs::directory_iterator(folder, ec)) r += entry.path().filename().string();
+        return r;
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (report == "cannot be set up here") GTEST_SKIP() << "this process may not set up " << c.name;
+    const std::string head =
+        std::string(desktop::DeviceServices::NOT_KEPT_TITLE) + "|Not saved in " + folder + ":|";
+    const std::string expected = c.expected;
+    const size_t split = expected.find("; left: ");
+    EXPECT_EQ(report, head + expected.substr(0, split) + "; logged 10" + expected.substr(split));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ASharePartThatCannotBeKept,
+    ::testing::Values(
+        UnkeptShare{"a file where the folder goes",
+                    [](const std::string& folder) {
+                        return eng::FileUtils::getInstance()->writeStringToFile("x", folder);
+                    },
+                    "- the picture and the text: the folder cannot be made (Not a directory); left: -"},
+        UnkeptShare{"a folder that may only be read",
+                    [](const std::string& folder) {
+                        return std::filesystem::create_directory(folder) &&
+                               ::chmod(folder.c_str(), 0555) == 0 && wtest::obeyFilePermissions();
+                    },
+                    "- the picture: Permission denied|- the text: Permission denied; left: "},
+        UnkeptShare{"a full disk",
+                    [](const std::string& folder) {
+                        if (!std::filesystem::create_directory(folder) ||
+                            !wtest::mountSmallDisk(folder, 8 * 1024))
+                            return false;
+                        wtest::fillDisk(folder + "/filler");
+                        return true;
+                    },
+                    "- the picture: No space left on device|- the text: No space left on device; left: "
+                    "filler"}),
+    [](const ::testing::TestParamInfo<UnkeptShare>& info) {
+        std::string name;
+        bool upper = true;
+        for (const char* p = info.param.name; *p; ++p) {
+            if (*p == ' ') {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        }
+        return name;
+    });
 
 TEST_F(PlatformServicesTest, AfterUninstallTheGamesCallsDoNothing) {
     platform->uninstall();

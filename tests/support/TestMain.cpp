@@ -3,6 +3,8 @@
 // writable folder of its own below the one the build gives the program: two cases never share a save.
 // Run by hand, outside CTest, the program has no such folder given: it makes a temporary one of its own,
 // removed when it ends, so that no test ever saves into the player's real saves folder.
+// A program whose cases were all skipped ends with WRIMBLE_TEST_SKIPPED_STATUS, which CTest takes for a skip;
+// a case that failed fails the program whatever it skipped on the way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,5 +48,9 @@ int main(int argc, char** argv) {
     if (base && *base && !folder.empty())
         setenv("XDG_DATA_HOME", (std::string(base) + "/" + folder).c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+    if (status == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0)
+        return WRIMBLE_TEST_SKIPPED_STATUS;
+    return status;
 }
