@@ -58,11 +58,8 @@ public:
     /// A request within this time of the last step, while a leg still steps, is dropped instead of queued.
     static constexpr float QUEUE_MIN_INTERVAL = 0.25f;
 
-    // What a map may hold (isBuildableMap); a level that fits the screen holds well under 100 blocks.
+    // What a map may hold besides its counts (MZMapData::MAX_MAP_ITEMS; isBuildableMap).
 
-    /// The most items, joints and motions of a map, and pieces of the bomb's debris.
-    static constexpr size_t MAX_MAP_ITEMS = 1000;
-    static constexpr size_t MAX_ASSEMBLY_PIECES = 256;
     /// The farthest an item may be placed from the map's corner, in points, before it is built.
     static constexpr double MAX_ITEM_COORDINATE = 100000;
     /// Bomb counts (steps) and spike phases (block ticks) the rules play.
@@ -287,6 +284,9 @@ protected:
                          ActorBase* endActor, bool boundsWhenNone);
     /// Destroys every actor of the table (it keeps them; their bodies and pictures go).
     void destroyAllActors();
+    /// Ends the level as a failure, with a line, when a body of the world holds a value that is not a
+    /// number: every moving body is taken out of the world, which is not stepped again.
+    void checkWorldNumbers();
     /// Performs a chosen step (the head's or the tail's).
     void performStep(bool head);
     /// Schedules a retried request after `delay` seconds.
@@ -307,6 +307,8 @@ protected:
     bool isStoppedAutoMove = false;
     bool isDroppedLarva = false;
     bool isQueuedMove = false;
+    /// A body went to values that are not numbers (checkWorldNumbers): the world is not stepped again.
+    bool isWorldBroken = false;
     float mapClock = 0;
     float lastMoveTime = 0;
     float lastBlockMoveTime = 0;

@@ -164,7 +164,7 @@ std::string assemblyFault(MZMapData* data, MZMapData* assembly, const std::strin
     for (MZDisplayData* item : data->getDisplayDataVec())
         bombs = bombs || hasPrefix(item->getBodyID(), "blockBombA");
     if (!bombs || !assembly) return "";
-    std::string fault = countFault(assembly, MapLayer::MAX_ASSEMBLY_PIECES, "debris pieces");
+    std::string fault = countFault(assembly, MZMapData::MAX_ASSEMBLY_ITEMS, "debris pieces");
     if (!fault.empty()) return "the bomb's debris " + name + " holds " + fault;
     std::set<std::string> seenBodies;
     for (MZDisplayData* piece : assembly->getDisplayDataVec()) {
@@ -204,7 +204,7 @@ bool MapLayer::refuseMap(MZMapData* data, const std::string& fault) {
 }
 
 bool MapLayer::isBuildableMap(MZMapData* data) {
-    if (refuseMap(data, countFault(data, MapLayer::MAX_MAP_ITEMS, "items"))) return false;
+    if (refuseMap(data, countFault(data, MZMapData::MAX_MAP_ITEMS, "items"))) return false;
     if (refuseMap(data, itemFault(data))) return false;
     if (refuseMap(data, jointFault(data))) return false;
     MZMapData* assembly = AppData::getInstance()->getAssembleDataMp().at(AppData::BOMB_ASSEMBLE_KEY);
