@@ -202,3 +202,10 @@ void ActorLarvaBody::checkWiggle() {
         },
         WIGGLE_TIME, 0.0f, WIGGLE_FORCE, TweenEase::Linear, 0.0f, WIGGLE_KEY);
 }
+
+void ActorLarvaBody::forgetJoint(b2Joint* dying) {
+    if (dying == joint) joint = nullptr;
+    if (dying == backJoint) backJoint = nullptr;
+    if (dying == tendonJoint) tendonJoint = nullptr;
+    ActorBase::forgetJoint(dying);
+}

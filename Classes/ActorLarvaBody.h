@@ -62,6 +62,9 @@ public:
     /// A kill-sensor drop has been scheduled for this part (a block in the middle while blocks move).
     bool getIsKillDropArmed() const { return killDropArmed; }
 
+    /// Forgets its joint, back joint or tendon joint when it is this one.
+    void forgetJoint(b2Joint* dying) override;
+
     /// Cuts the larva at this part: its joints go, the killed look and a blood burst show, the larva is
     /// held and drops 0.1 s later, and a running step is stopped. Nothing on a fallen larva.
     virtual void cutBody();

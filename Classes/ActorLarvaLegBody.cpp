@@ -308,3 +308,9 @@ void ActorLarvaLegBody::update() {
 
     if (legJoint && isHitKillSensor) putLegAndDrop();
 }
+
+void ActorLarvaLegBody::forgetJoint(b2Joint* dying) {
+    if (dying == legJoint) legJoint = nullptr;
+    if (dying == sensorJoint) sensorJoint = nullptr;
+    ActorLarvaBody::forgetJoint(dying);
+}

@@ -54,6 +54,9 @@ public:
     virtual b2RevoluteJoint* getLegJoint() const { return legJoint; }
     virtual void setLegJoint(b2RevoluteJoint* value) { legJoint = value; }
 
+    /// Forgets its grip or its sensor lock when it is this one, then the part's own joints.
+    void forgetJoint(b2Joint* dying) override;
+
     /// Starts a step to the place of `sensor`'s skin, landing on `block` (null: the step fails).
     virtual void moveBody(ActorMoveSensor* sensor, ActorBlock* block);
     /// Aborts a running step where it is.

@@ -3,6 +3,7 @@
 #include "AppData.h"
 #include "XMLAttributes.h"
 #include "engine/core/Log.h"
+#include "mezarinCppLibs/physics/MZBodyLimits.h"
 
 BodyDataXMLParser* BodyDataXMLParser::create() {
     return eng::createAutoreleased<BodyDataXMLParser>();
@@ -14,7 +15,10 @@ bool BodyDataXMLParser::init() {
     return MZXMLParser::init();
 }
 
-void BodyDataXMLParser::readStart() {}
+void BodyDataXMLParser::readStart() {
+    readBodyIDs.clear();
+    doubledBodyIDs.clear();
+}
 
 void BodyDataXMLParser::readEnd() {
     currentBodyData = nullptr;
@@ -38,6 +42,14 @@ void BodyDataXMLParser::nodeStart(const std::string& name, const AttributeMap& a
         body->getJointPointMp()[xmlattr::text(attributes, "name")] =
             eng::Vec2(number(attributes, "x"), number(attributes, "y"));
     } else if (name == "fixture") {
+        // A body of more fixtures than Box2D's pair buffer takes is refused at its end; the rest of it is
+        // not kept.
+        if (static_cast<int>(body->getFixtureDataVec().size()) >= mzlimits::MAX_FIXTURES) {
+            if (sizeFault.empty())
+                sizeFault = "more than " + std::to_string(mzlimits::MAX_FIXTURES) + " fixtures";
+            currentShapeType.clear();
+            return;
+        }
         currentShapeType = xmlattr::text(attributes, "shape");
         body->addFixture();
         body->setFixtureDensity(number(attributes, "density"), number(attributes, "friction"),
@@ -54,6 +66,7 @@ void BodyDataXMLParser::readBody(const AttributeMap& attributes) {
     currentBodyData = body;
     currentShapeType.clear();
     numberFault.clear();
+    sizeFault.clear();
     body->setBodyID(xmlattr::text(attributes, "bodyID"));
     body->setImagePath(xmlattr::text(attributes, "image"));
     body->setBodyType(xmlattr::text(attributes, "type") == "dynamic" ? b2_dynamicBody : b2_staticBody);
@@ -74,6 +87,14 @@ float BodyDataXMLParser::number(const AttributeMap& attributes, const std::strin
 
 void BodyDataXMLParser::readPath(const AttributeMap& attributes) {
     MZBodyData* body = currentBodyData.get();
+    if (currentShapeType.empty() || body->getFixtureDataVec().empty()) return;
+    // No shape Box2D builds has more points than a chain of the most links.
+    if (static_cast<int>(body->getFixtureDataVec().back()->getShapeDataVec().size()) >
+        mzlimits::MAX_FIXTURES) {
+        if (sizeFault.empty())
+            sizeFault = "a fixture of more than " + std::to_string(mzlimits::MAX_FIXTURES + 1) + " points";
+        return;
+    }
     const eng::Vec2 point(number(attributes, "x"), number(attributes, "y"));
     if (currentShapeType == "polygon") {
         body->addShapeAsPolygonToPoint(point);
@@ -99,16 +120,36 @@ void BodyDataXMLParser::nodeEnd(const std::string& name) {
         return;
     }
     if (!currentBodyData) return;  // a stray end tag
-    MZBodyData* body = currentBodyData.get();
-    if (numberFault.empty()) {
-        AppData::getInstance()->getBodyDataMp().insert(body->getBodyID(), body);
-    } else {
-        eng::log("BodyDataXMLParser: %s: body \"%s\": %s is not a finite number; the body is not used",
-                 currentFileName.empty() ? "the body text" : currentFileName.c_str(),
-                 body->getBodyID().c_str(), numberFault.c_str());
-    }
+    storeBody(currentBodyData.get());
     currentBodyData = nullptr;
     currentShapeType.clear();
+}
+
+void BodyDataXMLParser::storeBody(MZBodyData* body) {
+    const char* file = currentFileName.empty() ? "the body text" : currentFileName.c_str();
+    const std::string& id = body->getBodyID();
+    std::string fault;
+    if (!numberFault.empty()) {
+        fault = numberFault + " is not a finite number";
+    } else {
+        fault = sizeFault;
+    }
+    // Two bodies of one identifier: the levels would get whichever came last. Neither is used.
+    eng::RefHashMap<MZBodyData>& table = AppData::getInstance()->getBodyDataMp();
+    if (!readBodyIDs.insert(id).second) {
+        if (doubledBodyIDs.insert(id).second) {
+            eng::log("BodyDataXMLParser: %s: body \"%s\" is defined twice; neither is used", file,
+                     id.c_str());
+            table.erase(id);
+        }
+        return;
+    }
+    if (!fault.empty()) {
+        eng::log("BodyDataXMLParser: %s: body \"%s\": %s; the body is not used", file, id.c_str(),
+                 fault.c_str());
+        return;
+    }
+    table.insert(id, body);
 }
 
 void BodyDataXMLParser::nodeValue(const std::string& /*name*/, const std::string& /*text*/) {}

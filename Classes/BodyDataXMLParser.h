@@ -1,12 +1,15 @@
 #pragma once
 // Reads the body definition file ("bodyData.xml") into the application data's body definition table.
 //
-// Every `body` element becomes one MZBodyData, stored under its body identifier when its end tag is read
-// (a later body with the same identifier replaces the earlier one). Inside a body, `point` elements name
-// points, `fixture` elements add fixtures and `path` elements describe the shape of the last fixture, read
-// by the fixture's `shape` kind. Every setter runs for every element, so a missing attribute gives 0, false
-// or "" rather than the definition's own default. Other elements and text are ignored. A body holding a
-// number that is not finite ("nan", "inf", "1e39") is not stored, with a line that names it.
+// Every `body` element becomes one MZBodyData, stored under its body identifier when its end tag is read.
+// Inside a body, `point` elements name points, `fixture` elements add fixtures and `path` elements
+// describe the shape of the last fixture, read by the fixture's `shape` kind. Every setter runs for every
+// element, so a missing attribute gives 0, false or "" rather than the definition's own default. Other
+// elements and text are ignored. A body holding a number that is not finite ("nan", "inf", "1e39"), one of
+// more fixtures than a body can have (64) or a fixture of more points than any shape takes, and every body of
+// an identifier the file defines twice is not stored, with one line that names the file and the body. Whether
+// the values of a stored body can be built is checked by the level that uses it (MZBodyCheck).
+#include <set>
 #include <string>
 
 #include "engine/core/RefPtr.h"
@@ -49,10 +52,18 @@ private:
     float number(const AttributeMap& attributes, const std::string& name);
     void readBody(const AttributeMap& attributes);
     void readPath(const AttributeMap& attributes);
+    // Stores the body just read, unless it holds a fault or its identifier was read before: each refusal
+    // is one line.
+    void storeBody(MZBodyData* body);
 
     // Depth of `body` elements found inside a body; such misplaced bodies are ignored with their content.
     int ignoredBodyDepth = 0;
     // The first number of the body being read that was not finite (name="value"), or "": such a body is
     // not stored.
     std::string numberFault;
+    // More fixtures or points than a body can have, or "".
+    std::string sizeFault;
+    // The identifiers of the bodies this read stored, and those it found twice.
+    std::set<std::string> readBodyIDs;
+    std::set<std::string> doubledBodyIDs;
 };

@@ -24,6 +24,7 @@ std::string MapDataXMLParser::getLevelFileName(int level) {
 
 void MapDataXMLParser::readStart() {
     numberFault.clear();
+    countFault.clear();
     currentMapData = MZMapData::create();
     if (currentMapData) currentMapData->setSourceName(currentFileName);
 }
@@ -39,6 +40,10 @@ void MapDataXMLParser::readEnd() {
         eng::log("MapDataXMLParser: %s: %s is not a finite number; the map is not used", source,
                  numberFault.c_str());
         currentMapData = nullptr;
+    } else if (!countFault.empty() && currentMapData) {
+        eng::log("MapDataXMLParser: %s: more than %zu %s; the map is not used", source, mostItems(),
+                 countFault.c_str());
+        currentMapData = nullptr;
     }
     if (MZMapData* map = currentMapData.get()) {
         AppData* appData = AppData::getInstance();
@@ -49,6 +54,17 @@ void MapDataXMLParser::readEnd() {
         }
     }
     currentMapData = nullptr;
+}
+
+size_t MapDataXMLParser::mostItems() const {
+    return assembleKey.empty() ? MZMapData::MAX_MAP_ITEMS : MZMapData::MAX_ASSEMBLY_ITEMS;
+}
+
+bool MapDataXMLParser::isFull(size_t count, const char* what) {
+    if (count < mostItems()) return false;
+    // The rest is not kept: the map is refused at its end.
+    if (countFault.empty()) countFault = what;
+    return true;
 }
 
 void MapDataXMLParser::nodeStart(const std::string& name, const AttributeMap& attributes) {
@@ -80,6 +96,7 @@ void MapDataXMLParser::readMap(const AttributeMap& attributes) {
 }
 
 void MapDataXMLParser::readItem(const AttributeMap& attributes) {
+    if (isFull(currentMapData->getDisplayDataVec().size(), "items")) return;
     MZDisplayData* item = MZDisplayData::create();
     if (!item) return;
     item->setPosition(eng::Vec2(number(attributes, "x"), number(attributes, "y")));
@@ -93,6 +110,7 @@ void MapDataXMLParser::readItem(const AttributeMap& attributes) {
 }
 
 void MapDataXMLParser::readJoint(const AttributeMap& attributes) {
+    if (isFull(currentMapData->getJointDataVec().size(), "joints")) return;
     MZJointData* joint = MZJointData::create();
     if (!joint) return;
     const std::string type = xmlattr::text(attributes, "jointType");
@@ -127,6 +145,7 @@ void MapDataXMLParser::readJoint(const AttributeMap& attributes) {
 }
 
 void MapDataXMLParser::readMotion(const AttributeMap& attributes) {
+    if (isFull(currentMapData->getMotionDataVec().size(), "motions")) return;
     MZMotionData* motion = MZMotionData::create();
     if (!motion) return;
     motion->setDisplayID(xmlattr::text(attributes, "displayID"));

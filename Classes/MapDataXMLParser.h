@@ -4,8 +4,9 @@
 //
 // The map is made when the read starts and handed to the application data when it ends: appended to the
 // level map list, or, when an assemble key is set, stored in the assembly table under that key. A missing
-// file, an XML error or a number that is not finite gives no map, with a line that names the file: a map
-// read in part would be a level with items left out. Elements `map`, `item`, `joint` and
+// file, an XML error, a number that is not finite or more items, joints or motions than a map holds
+// (MZMapData::MAX_MAP_ITEMS, an assembly MAX_ASSEMBLY_ITEMS) gives no map, with a line that names the
+// file: a map read in part would be a level with items left out. Elements `map`, `item`, `joint` and
 // `motion` are read wherever they stand, in file order; other elements and text are ignored.
 #include <string>
 
@@ -60,4 +61,10 @@ private:
 
     // The first number of this read that was not finite (name="value"), or "".
     std::string numberFault;
+    // The first list that grew past its bound ("items", "joints", "motions"), or "": the map is not used.
+    std::string countFault;
+    // The bound of each list: MZMapData::MAX_MAP_ITEMS for a level map, MAX_ASSEMBLY_ITEMS for an assembly.
+    size_t mostItems() const;
+    // Whether a list of `count` entries is full; notes `what` in countFault when it is.
+    bool isFull(size_t count, const char* what);
 };

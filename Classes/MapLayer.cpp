@@ -56,6 +56,7 @@ MapLayer::~MapLayer() {
     dynamicBlockVec.clear();
     spikeVec.clear();
     removeActorVec.clear();
+    displacedActorVec.clear();
     actorMp.clear();
     mapData = nullptr;
     boundsBody = nullptr;
@@ -89,7 +90,7 @@ bool MapLayer::init() {
     areaWidth = mapSize.width;
     areaHeight = mapSize.height;
 
-    if (!everyItemHasABody(mapData)) return false;
+    if (!everyItemHasABody(mapData) || !isBuildableMap(mapData)) return false;
 
     applyWorldWithGravity(b2Vec2(0, -3), true, true);
     createBackground();
@@ -305,7 +306,7 @@ eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
                                                          : getSafeDisplayID(item->getDisplayID()));
         actor->setActorSkinZ(MZStringUtils::hasPrefix(bodyID, "larva") ? -20 : -30);
         actor->applyBodyData(definition, getWorld(), this, this);
-        enterActor(actor, data, made);
+        enterActor(actor, data);
         changeCollisionLogic(actor, 0);
 
         if (MZStringUtils::hasPrefix(bodyID, "larva")) {
@@ -328,8 +329,8 @@ eng::RefVector<ActorBase> MapLayer::createActor(MZMapData* data, Vec2 offset) {
 }
 
 std::string MapLayer::getSafeDisplayID(const std::string& id) {
-    char key[256];
-    std::snprintf(key, sizeof key, "%s_%i", id.c_str(), buildPass);
+    // The whole ID: two long IDs that begin alike are two items.
+    const std::string key = id + "_" + std::to_string(buildPass);
     auto found = safeDisplayIDMp.find(key);
     if (found != safeDisplayIDMp.end()) return found->second;
     const std::string value = buildPass > 1 ? nextGeneratedID() : id;
@@ -337,25 +338,16 @@ std::string MapLayer::getSafeDisplayID(const std::string& id) {
     return value;
 }
 
-void MapLayer::enterActor(ActorBase* actor, MZMapData* data, eng::RefVector<ActorBase>& made) {
+void MapLayer::enterActor(ActorBase* actor, MZMapData* data) {
     const std::string& id = actor->getDisplayID();
     if (ActorBase* earlier = actorMp.at(id)) {
-        eng::log("MapLayer: %s: a second item \"%s\" replaces the first", mapName(data).c_str(), id.c_str());
-        made.eraseObject(earlier);
-        retireActor(earlier);
+        // The later item takes the name; the earlier stays in play, held by the lists it joined and by
+        // the level's list of displaced actors, and is destroyed with the level like any other.
+        eng::log("MapLayer: %s: a second item \"%s\" takes the name of the first", mapName(data).c_str(),
+                 id.c_str());
+        displacedActorVec.pushBack(earlier);
     }
     actorMp.insert(id, actor);
-}
-
-void MapLayer::retireActor(ActorBase* actor) {
-    // Destroyed while the table still holds it: its body leaves the world before the actor can go.
-    eng::RefPtr<ActorBase> keep(actor);
-    actor->destroy();
-    larvaBodyVec.eraseObject(actor);
-    dynamicBlockVec.eraseObject(actor);
-    if (auto* spike = dynamic_cast<ActorSpike*>(actor)) spikeVec.eraseObject(spike);
-    if (actor == larvaHead) larvaHead = nullptr;
-    if (actor == larvaTail) larvaTail = nullptr;
 }
 
 std::string MapLayer::nextGeneratedID() {
@@ -416,7 +408,9 @@ b2Body* MapLayer::jointEndBody(MZMapData* data, size_t number, MZJointData* join
         if (!boundsWhenNone) skipJoint(data, number, joint, "has no end");
         body = boundsWhenNone ? boundsBody : nullptr;
     } else if (!endActor || !endActor->getBody()) {
-        skipJoint(data, number, joint, "end \"" + endID + "\" names no actor");
+        // A pin or a slide whose end names no actor holds its start to the world's bounds.
+        if (!boundsWhenNone) skipJoint(data, number, joint, "end \"" + endID + "\" names no actor");
+        body = boundsWhenNone ? boundsBody : nullptr;
     } else {
         body = endActor->getBody();
     }
@@ -601,6 +595,7 @@ void MapLayer::pause() {
     for (const std::string& key : actorMp.keys()) {
         if (ActorBase* actor = actorMp.at(key)) actor->pauseSkins();
     }
+    for (ActorBase* actor : displacedActorVec) actor->pauseSkins();
 }
 
 void MapLayer::resume() {
@@ -608,6 +603,7 @@ void MapLayer::resume() {
     for (const std::string& key : actorMp.keys()) {
         if (ActorBase* actor = actorMp.at(key)) actor->resumeSkins();
     }
+    for (ActorBase* actor : displacedActorVec) actor->resumeSkins();
 }
 
 void MapLayer::onExit() {
@@ -620,4 +616,5 @@ void MapLayer::destroyAllActors() {
     for (const std::string& key : actorMp.keys()) {
         if (ActorBase* actor = actorMp.at(key)) actor->destroy();
     }
+    for (ActorBase* actor : displacedActorVec.snapshot()) actor->destroy();
 }

@@ -58,6 +58,21 @@ public:
     /// A request within this time of the last step, while a leg still steps, is dropped instead of queued.
     static constexpr float QUEUE_MIN_INTERVAL = 0.25f;
 
+    // What a map may hold besides its counts (MZMapData::MAX_MAP_ITEMS; isBuildableMap).
+
+    /// The farthest an item may be placed from the map's corner, in points, before it is built.
+    static constexpr double MAX_ITEM_COORDINATE = 100000;
+    /// Bomb counts (steps) and spike phases (block ticks) the rules play.
+    static constexpr double MAX_BOMB_COUNT = 999;
+    static constexpr double MAX_SPIKE_PHASE = 1000;
+    /// Joint values: lengths and translations in points, springs in Hz, motor speeds in radians or metres
+    /// per second, motor torques and forces in Box2D units.
+    static constexpr double MAX_JOINT_LENGTH = 2000;
+    static constexpr double MAX_SPRING_FREQUENCY = 1000;
+    static constexpr double MAX_DAMPING_RATIO = 1000;
+    static constexpr double MAX_MOTOR_SPEED = 1000;
+    static constexpr double MAX_MOTOR_FORCE = 1e6;
+
     /// A new map layer built from the application data's current map (autoreleased), or null when there is
     /// no current map, the map has no larva head or tail, or the world layer cannot be made.
     static MapLayer* create();
@@ -158,6 +173,8 @@ public:
     b2Body* getBoundsBody() const { return boundsBody; }
     /// Every actor of the level by display ID (move sensors and debris included); the table itself.
     eng::RefHashMap<ActorBase>& getActorMp() { return actorMp; }
+    /// Actors whose display ID a later item of their build pass took, still in play; the list itself.
+    eng::RefVector<ActorBase>& getDisplacedActorVec() { return displacedActorVec; }
     /// Moving blocks (bombs included) and spikes; the lists themselves.
     eng::RefVector<ActorBase>& getDynamicBlockVec() { return dynamicBlockVec; }
     eng::RefVector<ActorSpike>& getSpikeVec() { return spikeVec; }
@@ -247,23 +264,29 @@ protected:
     // Whether every item of the map but the guide pictures names a body definition; logs the first that
     // does not.
     bool everyItemHasABody(MZMapData* data) const;
+    /// Whether the map passes every check that comes before building (MapLayerCheck.cpp): counts,
+    /// places, the body definitions its items name, joint values, bomb counts, spike phases, one larva, a
+    /// finish block, and the bomb's debris when it has bombs. The first fault is logged, as one line.
+    bool isBuildableMap(MZMapData* data);
+    /// Logs the fault as the reason the level is not built; false when there is none.
+    static bool refuseMap(MZMapData* data, const std::string& fault);
     /// The name log lines give `data`: the file it was read from, or "a map made in memory".
     static std::string mapName(const MZMapData* data);
-    /// Enters a new actor in the table (and `made`'s place of an earlier one): an earlier actor under its
-    /// display ID is logged and retired first.
-    void enterActor(ActorBase* actor, MZMapData* data, eng::RefVector<ActorBase>& made);
-    /// Destroys an actor the table is about to let go of (its body leaves the world while it is still
-    /// held) and takes it out of the lists and the larva's legs.
-    void retireActor(ActorBase* actor);
+    /// Enters a new actor in the table: an earlier actor under its display ID is logged and kept in play
+    /// in `displacedActorVec` (and the lists it joined) while the new one takes the table entry.
+    void enterActor(ActorBase* actor, MZMapData* data);
     /// Logs that joint `number` (counted from 1) of `data` is not made, and why.
     void skipJoint(MZMapData* data, size_t number, MZJointData* joint, const std::string& why);
-    /// The body at a joint's end: the end actor's, or the bounds when the joint names no end and
-    /// `boundsWhenNone` is set. Null, logged, when the end names no actor with a body or is the start's
-    /// own body (Box2D stops the process on such a joint).
+    /// The body at a joint's end: the end actor's, or the bounds when the end names no actor (or none at
+    /// all) and `boundsWhenNone` is set. Null, logged, when there is no such body or it is the start's own
+    /// body (Box2D stops the process on such a joint).
     b2Body* jointEndBody(MZMapData* data, size_t number, MZJointData* joint, ActorBase* startActor,
                          ActorBase* endActor, bool boundsWhenNone);
     /// Destroys every actor of the table (it keeps them; their bodies and pictures go).
     void destroyAllActors();
+    /// Ends the level as a failure, with a line, when a body of the world holds a value that is not a
+    /// number: every moving body is taken out of the world, which is not stepped again.
+    void checkWorldNumbers();
     /// Performs a chosen step (the head's or the tail's).
     void performStep(bool head);
     /// Schedules a retried request after `delay` seconds.
@@ -284,6 +307,8 @@ protected:
     bool isStoppedAutoMove = false;
     bool isDroppedLarva = false;
     bool isQueuedMove = false;
+    /// A body went to values that are not numbers (checkWorldNumbers): the world is not stepped again.
+    bool isWorldBroken = false;
     float mapClock = 0;
     float lastMoveTime = 0;
     float lastBlockMoveTime = 0;
@@ -306,5 +331,7 @@ protected:
     eng::RefVector<ActorBase> dynamicBlockVec;
     eng::RefVector<ActorSpike> spikeVec;
     eng::RefVector<ActorBase> removeActorVec;
+    /// Actors whose display ID a later item of their pass took: still in play, destroyed with the level.
+    eng::RefVector<ActorBase> displacedActorVec;
     eng::RefHashMap<ActorBase> actorMp;
 };

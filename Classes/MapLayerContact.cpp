@@ -3,6 +3,7 @@
 // impact sounds, the larva's freeze and fall, and the bomb burst.
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "ActorBlock.h"
 #include "ActorBlockBomb.h"
@@ -14,6 +15,7 @@
 #include "AppData.h"
 #include "MapLayer.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 #include "mezarinCppLibs/audio/MZAudio.h"
 #include "mezarinCppLibs/display/MZSprite.h"
@@ -54,6 +56,8 @@ void softenJoint(b2DistanceJoint* joint, float frequency, float dampingRatio) {
 // Physics step and removal.
 
 void MapLayer::iteratePhysical(float dt) {
+    // A world that went wrong is not stepped again: the level has ended.
+    if (isWorldBroken) return;
     mapClock += dt;
     if (dt > 0) steppedFrame = eng::Director::getInstance()->getTotalFrames();
     MZWorldLayer::iteratePhysical(dt);
@@ -61,6 +65,7 @@ void MapLayer::iteratePhysical(float dt) {
 }
 
 void MapLayer::executeCollision() {
+    checkWorldNumbers();
     if (removeActorVec.empty()) return;
     // Held by the copy while they go, so erasing them from the table does not free them mid-destroy.
     eng::RefVector<ActorBase> removing = removeActorVec;
@@ -68,6 +73,30 @@ void MapLayer::executeCollision() {
     for (ActorBase* actor : removing) {
         if (actorMp.at(actor->getDisplayID()) == actor) actorMp.erase(actor->getDisplayID());
         actor->destroy();
+    }
+}
+
+void MapLayer::checkWorldNumbers() {
+    if (isWorldBroken || !getWorld()) return;
+    for (b2Body* body = getWorld()->GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody) continue;
+        const b2Transform& t = body->GetTransform();
+        const b2Vec2 v = body->GetLinearVelocity();
+        if (t.p.IsValid() && std::isfinite(t.q.s) && std::isfinite(t.q.c) && v.IsValid() &&
+            std::isfinite(body->GetAngularVelocity()))
+            continue;
+        // Box2D spreads a value that is not a number through every contact: the level cannot go on.
+        MZActor* actor = MZActor::fromBody(body);
+        eng::log("MapLayer: %s: item \"%s\" left the numbers in play; the level ends as a failure",
+                 mapName(mapData).c_str(), actor ? actor->getDisplayID().c_str() : "");
+        isWorldBroken = true;
+        for (b2Body* b = getWorld()->GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_staticBody) b->SetEnabled(false);
+        }
+        stopAutoMovingBlock();
+        isHoldLarva = true;
+        completeLevel(false);
+        return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game_actors/ActorTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -124,7 +125,15 @@ MZMapData* LevelSketch::build() const {
     MZMapData* map = MZMapData::create();
     map->setWidth(width);
     map->setHeight(height);
-    for (const Item& item : items) {
+    std::vector<Item> all = items;
+    // A level needs a finish block: a sketch without one gets it in the top right cell, away from the walk.
+    const bool hasFinish = std::any_of(
+        all.begin(), all.end(), [](const Item& item) { return item.bodyID.rfind("blockFinish", 0) == 0; });
+    if (!hasFinish) {
+        const int top = static_cast<int>(height / 44.0f) - 1;
+        all.push_back({"FAR", "blockFinishA1", width - 44.0f, 44.0f * top + 11.0f, 0});
+    }
+    for (const Item& item : all) {
         MZDisplayData* display = MZDisplayData::create();
         display->setDisplayID(item.id);
         display->setBodyID(item.bodyID);

@@ -30,7 +30,8 @@ namespace actortest {
 /// The face of a block a spike sits on.
 enum class Face { Top, Right, Bottom, Left };
 
-/// A small level written cell by cell: block (i, j) covers x 44i..44i+33 and y 44j+11..44j+44.
+/// A small level written cell by cell: block (i, j) covers x 44i..44i+33 and y 44j+11..44j+44. A level
+/// needs a finish block: a sketch that places none gets one ("FAR") in its top right cell.
 class LevelSketch {
 public:
     explicit LevelSketch(int columns = 6, float height = 176);

@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(XmlReadersTest, BodyAttributesAreReadByTheirKind) {
+    wtest::LogCapture logs;
     appData->loadBodyData();
     MZBodyData* head = body("larvaHead");
     ASSERT_TRUE(head);
@@ -55,13 +56,9 @@ TEST_F(XmlReadersTest, BodyAttributesAreReadByTheirKind) {
     EXPECT_FLOAT_EQ(head->getAnchorPoint().x, 0.5f);
     EXPECT_FLOAT_EQ(head->getAnchorPoint().y, 0.25f);
 
-    // Texts that only look like the keywords, numbers read by their leading part, and every attribute
-    // that is missing overriding the definition's own default.
-    MZBodyData* block = body("blockPlain");
-    ASSERT_TRUE(block);
-    EXPECT_EQ(block->getImagePath(), "block_later.png") << "the later body of an identifier wins";
-    EXPECT_EQ(block->getBodyType(), b2_dynamicBody);
-    EXPECT_TRUE(block->getFixtureDataVec().empty());
+    // Two bodies of one identifier: the levels would get whichever came last, so neither is used.
+    EXPECT_FALSE(body("blockPlain"));
+    EXPECT_TRUE(logs.contains("bodyData.xml: body \"blockPlain\" is defined twice; neither is used"));
 
     struct Case {
         const char* id;
@@ -238,7 +235,7 @@ TEST_F(XmlReadersTest, PathsFollowTheShapeKindOfTheirFixture) {
 
 TEST_F(XmlReadersTest, ElementsOutsideABodyAndBodiesInsideOneAreIgnored) {
     appData->loadBodyData();
-    EXPECT_EQ(appData->getBodyDataMp().size(), 5u);
+    EXPECT_EQ(appData->getBodyDataMp().size(), 4u) << "the body defined twice is not used";
     EXPECT_FALSE(appData->getBodyDataMp().contains(""));
 
     appData->getBodyDataMp().clear();

@@ -250,19 +250,20 @@ TEST_F(MapBuilding, BombCountIsTruncatedAndSpikePhaseRounded) {
     EXPECT_TRUE(spike->getBody()->IsEnabled());
 }
 
-// Every body that names an actor names one of the table: a body left behind by an actor the table let go
-// would point at freed memory.
-void expectEveryActorBodyInTheTable(MapLayer* map) {
-    std::set<const MZActor*> table;
-    for (const std::string& key : map->getActorMp().keys()) table.insert(map->getActorMp().at(key));
+// Every body that names an actor names one the map holds: in the table, or displaced from it by a later
+// item of its ID. A body left behind by an actor the map let go would point at freed memory.
+void expectEveryActorBodyHeldByTheMap(MapLayer* map) {
+    std::set<const MZActor*> held;
+    for (const std::string& key : map->getActorMp().keys()) held.insert(map->getActorMp().at(key));
+    for (ActorBase* actor : map->getDisplacedActorVec()) held.insert(actor);
     for (b2Body* body = map->getWorld()->GetBodyList(); body; body = body->GetNext()) {
         if (const MZActor* actor = MZActor::fromBody(body)) {
-            EXPECT_TRUE(table.count(actor)) << "a body of an actor that is not in the table";
+            EXPECT_TRUE(held.count(actor)) << "a body of an actor the map does not hold";
         }
     }
 }
 
-TEST_F(MapBuilding, LaterItemWithTheSameDisplayIDReplacesTheEarlierInTheTable) {
+TEST_F(MapBuilding, LaterItemWithTheSameDisplayIDTakesTheTableEntryAndTheEarlierStaysInPlay) {
     wtest::LogCapture logs;
     buildEdited(maptest::contentMap("t_ferry"), [](MZMapData* data) {
         data->getDisplayDataVec().pushBack(item("M1_0", "blockDynamicA1", {88, 99}));
@@ -270,13 +271,36 @@ TEST_F(MapBuilding, LaterItemWithTheSameDisplayIDReplacesTheEarlierInTheTable) {
     ActorBase* inTable = map()->getActorMp().at("M1_0");
     ASSERT_TRUE(inTable);
     EXPECT_NEAR(inTable->getActorSkin()->getPosition().y, 99, 0.01);
-    // The earlier one was destroyed before the table let it go, and left the moving blocks' list.
     EXPECT_TRUE(logs.contains("test/t_ferry.xml: a second item \"M1_0\""));
-    ASSERT_EQ(map()->getDynamicBlockVec().size(), 1u);
-    EXPECT_EQ(map()->getDynamicBlockVec().at(0), inTable);
-    expectEveryActorBodyInTheTable(map());
+    // The earlier one stays in the moving blocks' list, alive, its body in the world.
+    ASSERT_EQ(map()->getDynamicBlockVec().size(), 2u);
+    ActorBase* earlier = map()->getDynamicBlockVec().at(0);
+    EXPECT_NE(earlier, inTable);
+    EXPECT_EQ(map()->getDynamicBlockVec().at(1), inTable);
+    EXPECT_FALSE(earlier->getIsDestroyed());
+    ASSERT_TRUE(earlier->getBody());
+    EXPECT_TRUE(map()->getDisplacedActorVec().contains(earlier));
+    expectEveryActorBodyHeldByTheMap(map());
     runTo(3);
-    expectEveryActorBodyInTheTable(map());
+    EXPECT_FALSE(earlier->getIsDestroyed());
+    expectEveryActorBodyHeldByTheMap(map());
+    // Leaving the stage destroys it with the others.
+    map()->onExit();
+    EXPECT_TRUE(earlier->getIsDestroyed());
+}
+
+// A larva part whose ID a later block takes stays the larva's: it keeps its joint order and its place as
+// head, and the level is built.
+TEST_F(MapBuilding, ALarvaPartWhoseIDABlockTakesStaysInTheLarva) {
+    buildEdited(maptest::contentMap("t_row"), [](MZMapData* data) {
+        data->getDisplayDataVec().pushBack(item("L01", "blockStaticA1", {0, 132}));
+    });
+    ASSERT_TRUE(head());
+    EXPECT_EQ(head()->getBodyID().rfind("larvaHead", 0), 0u);
+    EXPECT_EQ(head()->getJointOrder(), 1);
+    EXPECT_EQ(map()->getLarvaBody().size(), 15u);
+    EXPECT_EQ(map()->getActorMp().at("L01")->getBodyID(), "blockStaticA1");
+    expectEveryActorBodyHeldByTheMap(map());
 }
 
 // Maps whose display IDs clash: with each other, with nothing, or with the names the layer makes itself.
@@ -290,7 +314,7 @@ struct NamingCase {
 TEST_F(MapBuilding, ClashingDisplayIDsLeaveNoBodyBehind) {
     const std::vector<NamingCase> cases = {
         {"two blocks of one ID", {{"Q", "blockStaticA1"}, {"Q", "blockStaticA1"}}, {"Q", "N001", "N002"}, 15},
-        {"a larva part's ID on a block", {{"L08", "blockStaticA1"}}, {"L08", "N001", "N002"}, 14},
+        {"a larva part's ID on a block", {{"L08", "blockStaticA1"}}, {"L08", "N001", "N002"}, 15},
         {"items without an ID",
          {{"", "blockStaticA1"}, {"", "blockStaticA1"}},
          {"N001", "N002", "N003", "N004"},
@@ -317,10 +341,10 @@ TEST_F(MapBuilding, ClashingDisplayIDsLeaveNoBodyBehind) {
         EXPECT_EQ(map()->getActorMp().at(map()->getHeadSensor()->getDisplayID()), map()->getHeadSensor());
         EXPECT_EQ(map()->getActorMp().at(map()->getTailSensor()->getDisplayID()), map()->getTailSensor());
         EXPECT_EQ(map()->getLarvaBody().size(), c.larvaParts);
-        expectEveryActorBodyInTheTable(map());
+        expectEveryActorBodyHeldByTheMap(map());
         tapAt({1.0, 2.0});
         runTo(3);
-        expectEveryActorBodyInTheTable(map());
+        expectEveryActorBodyHeldByTheMap(map());
     }
 }
 
@@ -339,7 +363,7 @@ TEST_F(MapBuilding, GeneratedNamesPassOverTheMapsOwnIDs) {
     EXPECT_EQ(map()->getActorMp().at("N004")->getActorSkin()->getPosition().x, 44);
 }
 
-// Joints that Box2D cannot make: both ends on one body, or an end that names no actor.
+// Joints that Box2D cannot make: both ends on one body, or a spring whose end names no actor.
 TEST_F(MapBuilding, JointsWithoutTwoBodiesAreSkippedAndLogged) {
     struct JointCase {
         const char* type;
@@ -351,8 +375,6 @@ TEST_F(MapBuilding, JointsWithoutTwoBodiesAreSkippedAndLogged) {
         {MZJointData::TYPE_REVOLUTE, "S0_0.a", "S0_0.b", "joins \"S0_0\" to itself"},
         {MZJointData::TYPE_PRISMATIC, "S1_0", "S1_0", "joins \"S1_0\" to itself"},
         {MZJointData::TYPE_DISTANCE, "L03.back", "L03.tendon", "joins \"L03\" to itself"},
-        {MZJointData::TYPE_REVOLUTE, "S0_0.a", "Nowhere.b", "end \"Nowhere.b\" names no actor"},
-        {MZJointData::TYPE_PRISMATIC, "S1_0", "Nowhere", "end \"Nowhere\" names no actor"},
         {MZJointData::TYPE_DISTANCE, "L03.back", "Nowhere.back", "end \"Nowhere.back\" names no actor"},
     };
     build(maptest::contentMap("t_row"));
@@ -372,6 +394,30 @@ TEST_F(MapBuilding, JointsWithoutTwoBodiesAreSkippedAndLogged) {
                                  c.start + " -> " + c.end + ") " + c.logged + "; skipped";
         EXPECT_TRUE(logs.contains(line)) << line;
         EXPECT_EQ(map()->getWorld()->GetJointCount(), jointsOfTheLevel);
+        runTo(0.5);
+    }
+}
+
+// A pin or a slide whose end names no actor holds its start to the world's bounds.
+TEST_F(MapBuilding, APinOrSlideWhoseEndNamesNoActorHoldsToTheBounds) {
+    build(maptest::contentMap("t_row"));
+    const int32_t jointsOfTheLevel = map()->getWorld()->GetJointCount();
+    for (const char* type : {MZJointData::TYPE_REVOLUTE, MZJointData::TYPE_PRISMATIC}) {
+        SCOPED_TRACE(type);
+        fresh();
+        wtest::LogCapture logs;
+        ASSERT_TRUE(replay->build(maptest::contentMap("t_row"), false, [type](MZMapData* data) {
+            MZJointData* j = revolute("S2_0", "Nowhere.b");
+            j->setJointType(type);
+            data->getJointDataVec().pushBack(j);
+        }));
+        EXPECT_FALSE(logs.contains("skipped"));
+        ASSERT_EQ(map()->getWorld()->GetJointCount(), jointsOfTheLevel + 1);
+        b2Body* block = map()->getActorMp().at("S2_0")->getBody();
+        bool toTheBounds = false;
+        for (b2JointEdge* edge = block->GetJointList(); edge; edge = edge->next)
+            toTheBounds = toTheBounds || edge->other == map()->getBoundsBody();
+        EXPECT_TRUE(toTheBounds);
         runTo(0.5);
     }
 }
@@ -481,15 +527,6 @@ TEST_F(MapBuilding, MapsThatCannotBePlayedAreRefused) {
         EXPECT_NE(mapLines[0].find("test/t_row.xml: no larva head or tail; the level is not built"),
                   std::string::npos)
             << mapLines[0];
-    }
-    // A head replaced by a later item of its ID leaves the larva without a head.
-    fresh();
-    {
-        wtest::LogCapture logs;
-        EXPECT_FALSE(replay->build(maptest::contentMap("t_row"), false, [](MZMapData* data) {
-            data->getDisplayDataVec().pushBack(item("L01", "blockStaticA1", {0, 132}));
-        }));
-        EXPECT_TRUE(logs.contains("test/t_row.xml: no larva head or tail; the level is not built"));
     }
     fresh();
     EXPECT_FALSE(replay->build("test/t_none.xml"));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,10 +38,20 @@ bool isLarva(const MZDisplayData* d) {
     return d->getBodyID().rfind("larva", 0) == 0;
 }
 
+// Erases the items, and the joints that name them (a pin whose end names no actor would hold its start
+// to the world's bounds).
 void eraseItems(MZMapData* data, const std::function<bool(const MZDisplayData*)>& which) {
     eng::RefVector<MZDisplayData>& items = data->getDisplayDataVec();
+    std::set<std::string> erased;
     for (MZDisplayData* d : items.snapshot()) {
-        if (which(d)) items.eraseObject(d);
+        if (!which(d)) continue;
+        erased.insert(d->getDisplayID());
+        items.eraseObject(d);
+    }
+    auto names = [&erased](const std::string& end) { return erased.count(end.substr(0, end.find('.'))) > 0; };
+    eng::RefVector<MZJointData>& joints = data->getJointDataVec();
+    for (MZJointData* j : joints.snapshot()) {
+        if (names(j->getStartID()) || names(j->getEndID())) joints.eraseObject(j);
     }
 }
 
@@ -124,7 +135,7 @@ void liftTail(MZMapData* data) {
 
 // Blocks in ten columns from just above t_row's blocks upwards, far past the ceiling.
 void pileUp(MZMapData* data) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 900; ++i) {
         const Vec2 at(static_cast<float>(44 * (i % 10)), static_cast<float>(44 * (i / 10) + 143));
         data->getDisplayDataVec().pushBack(block("X" + std::to_string(i), at));
     }
@@ -135,9 +146,9 @@ void tallBlock(MZMapData* data) {
     data->getDisplayDataVec().pushBack(block("X", {132, 1000}));
 }
 
-// Many blocks in one cell away from the walk.
-void crowdOneCell(MZMapData* data) {
-    for (int i = 0; i < 2000; ++i)
+// Blocks in one cell away from the walk, as many as the map then holds.
+void crowdOneCell(MZMapData* data, size_t itemsInAll) {
+    for (int i = 0; data->getDisplayDataVec().size() < itemsInAll; ++i)
         data->getDisplayDataVec().pushBack(block("X" + std::to_string(i), {308, 99}));
 }
 
@@ -210,7 +221,10 @@ TEST_F(MapShapes, MapsThatCannotBeShownOrStartedAreRefusedWithOneLine) {
         // The map is centred on the screen: its blocks at the left lie beyond the left wall.
         refused(
             "much wider than the screen", row, [](MZMapData* d) { d->setWidth(4000); }, outside),
-        refused("2000 blocks up past the ceiling", row, pileUp, outside),
+        refused("900 blocks up past the ceiling", row, pileUp, outside),
+        // More than a level on the screen can use: the broad phase would take gigabytes.
+        refused(
+            "1001 items", row, [](MZMapData* d) { crowdOneCell(d, 1001); }, "1001 items (at most 1000)"),
         refused("taller than the screen", row, tallBlock, "more than the screen's 320"),
         refused(
             "negative width", row, [](MZMapData* d) { d->setWidth(-400); }, noSize),
@@ -222,7 +236,11 @@ TEST_F(MapShapes, MapsThatCannotBeShownOrStartedAreRefusedWithOneLine) {
             "infinite height", row, [](MZMapData* d) { d->setHeight(INFINITY); }, noSize),
         refused(
             "no block under the larva", row,
-            [](MZMapData* d) { eraseItems(d, [](const MZDisplayData* x) { return !isLarva(x); }); },
+            [](MZMapData* d) {
+                eraseItems(d, [](const MZDisplayData* x) {
+                    return !isLarva(x) && x->getBodyID().rfind("blockFinish", 0) != 0;
+                });
+            },
             "the larva's head stands on no block at the start"),
         refused("tail in the air", row, liftTail, "the larva's tail stands on no block at the start"),
         // Upside down under a block that sits so low that the arch reaches into the floor.
@@ -249,7 +267,8 @@ TEST_F(MapShapes, OtherShapesThatFitThePlayingFieldPlayToTheirEnd) {
               }),
         plays("no width", row, [](MZMapData* d) { d->setWidth(0); }),
         plays("much taller than its blocks", row, [](MZMapData* d) { d->setHeight(4000); }),
-        plays("2000 blocks in one cell", row, crowdOneCell),
+        plays("1000 items, most of them blocks in one cell", row,
+              [](MZMapData* d) { crowdOneCell(d, 1000); }),
         plays("a track that leaves the map", row,
               [](MZMapData* d) { addMovingBlock(d, "100000,0|0,-100000|0,0"); }),
         plays("a track past every number", row,

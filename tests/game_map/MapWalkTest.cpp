@@ -2,6 +2,7 @@
 // the real Box2D with the real body definitions and the content's test maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <set>
@@ -13,6 +14,8 @@
 #include "ActorLarvaLegBody.h"
 #include "MapLayer.h"
 #include "game_map/MapTestSupport.h"
+#include "mezarinCppLibs/physics/MZDisplayData.h"
+#include "mezarinCppLibs/physics/MZMapData.h"
 
 namespace {
 
@@ -121,7 +124,17 @@ TEST_F(MapWalking, RowIsWalkedCellByCell) {
 }
 
 TEST_F(MapWalking, TwoHundredStepsRoundALoneBlockNeitherTearNorDropIt) {
-    build(maptest::contentMap("t_lone"));
+    // A finish two cells right of the lone block, out of the larva's reach, makes it a level.
+    ASSERT_TRUE(replay->build(maptest::contentMap("t_lone"), false, [](MZMapData* data) {
+        if (std::any_of(data->getDisplayDataVec().begin(), data->getDisplayDataVec().end(),
+                        [](MZDisplayData* d) { return d->getBodyID().rfind("blockFinish", 0) == 0; }))
+            return;
+        MZDisplayData* finish = MZDisplayData::create();
+        finish->setDisplayID("FAR");
+        finish->setBodyID("blockFinishA1");
+        finish->setPosition(Vec2(176, 55));
+        data->getDisplayDataVec().pushBack(finish);
+    }));
     const Vec2 startHead = position(head());
     const Vec2 startTail = position(tail());
     std::vector<double> taps;

@@ -316,8 +316,10 @@ void MZActor::breakDown() {
     if (!body || isWorldLocked("breaking down")) return;
     std::vector<b2Joint*> joints;
     for (b2JointEdge* edge = body->GetJointList(); edge; edge = edge->next) joints.push_back(edge->joint);
-    if (world)
-        for (b2Joint* joint : joints) world->DestroyJoint(joint);
+    for (b2Joint* joint : joints) {
+        forgetJointAtBothEnds(joint);
+        if (world) world->DestroyJoint(joint);
+    }
     MZBox2dUtils::setCollisionFilter(body, 0, 0);
     body->SetType(b2_dynamicBody);
     bodyType = b2_dynamicBody;
@@ -375,3 +377,13 @@ Vec2 MZActor::getConvertPointInSkin(Vec2 point) const {
     const Vec2 turned = MZMathUtils::getRotatePoint(point, body->GetAngle());
     return Vec2(p.x * PIXELS_PER_METRE + turned.x, p.y * PIXELS_PER_METRE + turned.y);
 }
+
+void MZActor::forgetJointAtBothEnds(b2Joint* joint) {
+    if (!joint) return;
+    MZActor* a = fromBody(joint->GetBodyA());
+    MZActor* b = fromBody(joint->GetBodyB());
+    if (a) a->forgetJoint(joint);
+    if (b && b != a) b->forgetJoint(joint);
+}
+
+void MZActor::forgetJoint(b2Joint* /*joint*/) {}

@@ -195,6 +195,12 @@ public:
 
     /// The actor a body's user data points at, or null.
     static MZActor* fromBody(const b2Body* body);
+    /// The joint is about to be destroyed: the actors of its two bodies forget it (forgetJoint).
+    static void forgetJointAtBothEnds(b2Joint* joint);
+
+    /// The joint is about to be destroyed (by Box2D with a body it joins, or by another actor): a pointer
+    /// to it the actor keeps is forgotten, so that it is never destroyed again. Nothing here.
+    virtual void forgetJoint(b2Joint* joint);
 
 protected:
     MZActor() = default;

@@ -19,9 +19,9 @@ bool isFinite(b2Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-// Whether Box2D's polygon builder accepts these vertices: it welds points closer than half the linear slop,
-// needs 3 to 8 of them and a convex hull of positive area, and asserts otherwise.
-bool isBuildablePolygon(const std::vector<b2Vec2>& vertices) {
+}  // namespace
+
+bool MZBox2dUtils::isBuildablePolygon(const std::vector<b2Vec2>& vertices) {
     if (vertices.size() < 3 || vertices.size() > static_cast<std::size_t>(b2_maxPolygonVertices))
         return false;
     const float weld = 0.5f * b2_linearSlop;
@@ -55,6 +55,8 @@ bool isBuildablePolygon(const std::vector<b2Vec2>& vertices) {
     return area > 4.0f * b2_epsilon;
 }
 
+namespace {
+
 b2Fixture* createFixture(b2Body* body, b2FixtureDef& def, const b2Shape& shape) {
     def.shape = &shape;
     return body->CreateFixture(&def);
@@ -81,7 +83,7 @@ void buildEdges(b2Body* body, b2FixtureDef& def, MZFixtureData* fixture) {
 void buildPolygon(b2Body* body, b2FixtureDef& def, MZFixtureData* fixture) {
     std::vector<b2Vec2> vertices;
     for (MZShapeData* shape : fixture->getShapeDataVec()) vertices.push_back(toMetres(shape->getPosition()));
-    if (!isBuildablePolygon(vertices)) {
+    if (!MZBox2dUtils::isBuildablePolygon(vertices)) {
         eng::log(
             "MZBox2dUtils: a polygon needs 3 to %d vertices enclosing an area, got %zu; no fixture built",
             b2_maxPolygonVertices, vertices.size());

@@ -30,6 +30,10 @@ public:
     /// quadratic Bezier curve of five segments from the point before it to the point after it.
     static std::vector<eng::Vec2> getPointVecFromShapeDataVec(const eng::RefVector<MZShapeData>& shapes);
 
+    /// Whether Box2D's polygon builder accepts these vertices (metres): it welds points closer than half
+    /// the linear slop, needs 3 to 8 of them and a convex hull of positive area, and asserts otherwise.
+    static bool isBuildablePolygon(const std::vector<b2Vec2>& vertices);
+
     /// Replaces category and mask bits (low 16 bits) on every fixture of the body; group indexes stay.
     static void setCollisionFilter(b2Body* body, int32_t category, int32_t mask);
     /// Sets the density of every fixture that is not a sensor, then recomputes the body's mass.

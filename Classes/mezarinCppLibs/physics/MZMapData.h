@@ -3,6 +3,7 @@
 //
 // The map holds a reference to each entry of its three lists; releasing the map releases them, and an entry
 // that someone else also holds lives on. The model holds values only and checks nothing.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -14,6 +15,11 @@
 
 class MZMapData : public eng::Ref {
 public:
+    /// The most items (and joints, and motions) of a level map and of an assembly: a level that fits the
+    /// screen holds well under 100 blocks, and thousands take Box2D's broad phase past its buffers.
+    static constexpr size_t MAX_MAP_ITEMS = 1000;
+    static constexpr size_t MAX_ASSEMBLY_ITEMS = 256;
+
     /// A new autoreleased, empty map, or null.
     static MZMapData* create();
 

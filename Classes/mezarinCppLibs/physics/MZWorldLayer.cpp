@@ -17,6 +17,7 @@ MZWorldLayer::~MZWorldLayer() {
     }
     // The listener goes first: deleting the world ends no contacts through it.
     if (world) world->SetContactListener(nullptr);
+    if (world) world->SetDestructionListener(nullptr);
     contactListener = nullptr;
     if (world) world->SetDebugDraw(nullptr);
     debugDraw.reset();
@@ -40,6 +41,7 @@ void MZWorldLayer::applyWorldWithGravity(b2Vec2 gravity, bool allowSleep, bool u
     world->SetAllowSleeping(allowSleep);
     world->SetAutoClearForces(false);
     world->SetContinuousPhysics(true);
+    world->SetDestructionListener(&jointListener);
 
     if (useContactListener) {
         contactListener = MZContactListener::create();
@@ -79,6 +81,12 @@ void MZWorldLayer::listenerPostSolveCollision(mzContactData& record) {
 }
 
 void MZWorldLayer::executeCollision() {}
+
+void MZWorldLayer::JointListener::SayGoodbye(b2Joint* joint) {
+    MZActor::forgetJointAtBothEnds(joint);
+}
+
+void MZWorldLayer::JointListener::SayGoodbye(b2Fixture* /*fixture*/) {}
 
 void MZWorldLayer::stepWorld(float timeStep) {
     world->Step(timeStep, velocityIterations, positionIterations);

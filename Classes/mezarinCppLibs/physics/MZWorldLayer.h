@@ -11,7 +11,9 @@
 // hooks only record what happened, and work that creates or destroys bodies or joints belongs in
 // executeCollision, which runs after every sub-step outside the step.
 //
-// The world is deleted with the layer, with every body and joint still in it.
+// A joint Box2D destroys with a body it joins is forgotten by the actors of its bodies first
+// (MZActor::forgetJoint), so that none of them destroys it again. The world is deleted with the layer, with
+// every body and joint still in it.
 #include <box2d/box2d.h>
 
 #include <memory>
@@ -88,5 +90,13 @@ protected:
     std::unique_ptr<MZDebugDraw> debugDraw;
 
 private:
+    // Tells the actors of a joint's bodies that Box2D destroys it with one of them.
+    class JointListener : public b2DestructionListener {
+    public:
+        void SayGoodbye(b2Joint* joint) override;
+        void SayGoodbye(b2Fixture* fixture) override;
+    };
+
     std::vector<MZActor*> actorScratch;
+    JointListener jointListener;
 };
