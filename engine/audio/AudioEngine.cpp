@@ -2,19 +2,25 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDriverChoice.h"
+#include "engine/audio/SoundLength.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -22,6 +28,10 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "audio";
+
+// Effects are decoded whole at the mixer's rate (44.1 kHz stereo, 16 bits: 5.3 MB for the longest, 30 s);
+// a track plays as music, which is streamed, whatever its length.
+constexpr double kLongestEffect = AudioEngine::LONGEST_EFFECT_SECONDS;
 
 // One mixer channel. The channel always plays its chunk with endless looping; the pass effect below
 // counts the bytes mixed and, at the end of a pass of a playback that does not loop, silences the rest
@@ -363,19 +373,92 @@ private:
             cache_.emplace(path, nullptr);
             return true;
         }
-        // The stream stays ours: the mixer leaks it on some damaged files when asked to close it.
-        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-        Mix_Chunk* decoded = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
-        if (stream) SDL_RWclose(stream);
-        if (!decoded || decoded->alen == 0) {
-            platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": %s", path.c_str(),
-                        decoded ? "no samples" : Mix_GetError());
-            if (decoded) Mix_FreeChunk(decoded);
-            return false;
-        }
+        Mix_Chunk* decoded = decode(path);
+        if (!decoded) return false;
         cache_.emplace(path, decoded);
         *chunk = decoded;
         return true;
+    }
+
+    // Decodes the effect at `path` whole, or refuses it (logged) when it would play longer than an effect
+    // may. The bytes that are measured are the bytes that are decoded: the file is mapped once for both.
+    Mix_Chunk* decode(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            platformLog(LogLevel::Warn, kTag, "cannot read \"%s\": %s", path.c_str(),
+                        fd < 0 ? std::strerror(errno) : "not a regular file");
+            if (fd >= 0) ::close(fd);
+            return nullptr;
+        }
+        const auto size = static_cast<uint64_t>(info.st_size);
+        if (size == 0 || size > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": %s", path.c_str(),
+                        size == 0 ? "the file is empty" : "the file is larger than 2 GB");
+            ::close(fd);
+            return nullptr;
+        }
+        void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (map == MAP_FAILED) {
+            platformLog(LogLevel::Warn, kTag, "cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
+            return nullptr;
+        }
+        Mix_Chunk* decoded = nullptr;
+        if (lengthFits(path, static_cast<const uint8_t*>(map), static_cast<size_t>(size))) {
+            // The stream stays ours: the mixer leaks it on some damaged files when asked to close it.
+            SDL_RWops* stream = SDL_RWFromConstMem(map, static_cast<int>(size));
+            decoded = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+            if (stream) SDL_RWclose(stream);
+            if (!decoded || decoded->alen == 0) {
+                platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": %s", path.c_str(),
+                            decoded ? "no samples" : Mix_GetError());
+                if (decoded) Mix_FreeChunk(decoded);
+                decoded = nullptr;
+            } else if (!decodedFits(path, *decoded)) {
+                Mix_FreeChunk(decoded);
+                decoded = nullptr;
+            }
+        }
+        ::munmap(map, static_cast<size_t>(size));
+        return decoded;
+    }
+
+    // Whether the length the file's header says fits an effect; logs the refusal of one that does not.
+    static bool lengthFits(const std::string& path, const uint8_t* bytes, size_t size) {
+        const SoundLength::Result length = SoundLength::measure(bytes, size, kLongestEffect);
+        switch (length.status) {
+            case SoundLength::Status::Unmeasured:
+                return true;
+            case SoundLength::Status::Unreadable:
+                platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": its header says no length",
+                            path.c_str());
+                return false;
+            case SoundLength::Status::Measured:
+                break;
+        }
+        if (length.seconds <= kLongestEffect) return true;
+        refuseLength(path, length.seconds);
+        return false;
+    }
+
+    // Whether a sound of a format that does not say its length fits an effect, now that it is decoded.
+    static bool decodedFits(const std::string& path, const Mix_Chunk& chunk) {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return true;
+        const double bytesPerSecond = double(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        const double seconds = chunk.alen / bytesPerSecond;
+        if (seconds <= kLongestEffect) return true;
+        refuseLength(path, seconds);
+        return false;
+    }
+
+    static void refuseLength(const std::string& path, double seconds) {
+        platformLog(LogLevel::Warn, kTag,
+                    "\"%s\" plays at least %.1f s, longer than the %.0f s an effect may take (effects are "
+                    "decoded whole)",
+                    path.c_str(), seconds, kLongestEffect);
     }
 
     // Finds or opens the track at `path`. The mixer reads the file as the track plays, so only the

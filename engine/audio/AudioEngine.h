@@ -2,11 +2,13 @@
 // The audio engine: sound effects and music, each playback known by an id.
 //
 // Every effect is decoded once into memory (MP3 through SDL2_mixer) and played on one of MAX_VOICES mixer
-// channels. The music track is streamed instead: decoded piece by piece from its file as it plays, through
-// the mixer's one music stream, so a track of minutes costs no more memory than an effect. One track
-// plays at a time. A playback's volume, loop flag and pause state can be changed while it runs, and a loop
-// wraps sample-exactly, so a looped effect or track has no gap. When every voice is busy, a new effect
-// takes the voice of the oldest effect that does not loop (the oldest playback when all of them loop).
+// channels; one that would play longer than LONGEST_EFFECT_SECONDS is refused (logged), before it is
+// decoded when its header says its length (WAV, MP3), else once decoded. The music track is streamed instead:
+// decoded piece by piece from its file as it plays, through the mixer's one music stream, so a track of
+// minutes costs no more memory than an effect. One track plays at a time. A playback's volume, loop flag and
+// pause state can be changed while it runs, and a loop wraps sample-exactly, so a looped effect or track has
+// no gap. When every voice is busy, a new effect takes the voice of the oldest effect that does not loop (the
+// oldest playback when all of them loop).
 //
 // Files are found through the file utilities' search paths. Every call comes from the main thread; the
 // mixer's thread only raises flags that the next call reads. Without an audio device the engine plays
@@ -26,9 +28,11 @@ public:
     static constexpr int INVALID_AUDIO_ID = -1;
     /// Playbacks that sound at once.
     static constexpr int MAX_VOICES = 32;
+    /// The longest an effect may play; the music track may be of any length.
+    static constexpr double LONGEST_EFFECT_SECONDS = 30.0;
 
     /// Starts `file` (loaded and cached on first use) at `volume` (0-1), once or looped; returns its id,
-    /// or INVALID_AUDIO_ID when the file is missing or cannot be decoded.
+    /// or INVALID_AUDIO_ID when the file is missing, cannot be decoded or plays too long for an effect.
     static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
 
     /// Starts `file` as the music track (opened on first use and kept open, streamed as it plays) at

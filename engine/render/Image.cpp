@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -56,13 +60,30 @@ bool headerFits(const uint8_t* head, size_t size, const std::string& what) {
     return !pngSize(head, size, width, height) || fitsLargestTexture(width, height, what);
 }
 
-bool fileHeaderFits(const std::string& fullPath) {
-    uint8_t head[kPngHeaderSize] = {};
-    size_t got = 0;
-    if (std::FILE* file = std::fopen(fullPath.c_str(), "rb")) {
-        got = std::fread(head, 1, sizeof head, file);
-        std::fclose(file);
+// Opens a picture file for reading: a regular file only, as every resource is, so a device or a fifo
+// named as a picture never blocks or feeds the decoder without end. Null (logged) otherwise.
+std::FILE* openPicture(const std::string& fullPath) {
+    // Not blocking on open: a fifo would wait for a writer before it could be looked at.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        log("Image: cannot read \"%s\": %s", fullPath.c_str(),
+            fd < 0 ? std::strerror(errno) : "not a regular file");
+        if (fd >= 0) ::close(fd);
+        return nullptr;
     }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        log("Image: cannot read \"%s\": %s", fullPath.c_str(), std::strerror(errno));
+        ::close(fd);
+    }
+    return file;
+}
+
+bool fileHeaderFits(std::FILE* file, const std::string& fullPath) {
+    uint8_t head[kPngHeaderSize] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
     return headerFits(head, got, "\"" + fullPath + "\"");
 }
 
@@ -104,8 +125,19 @@ bool Image::loadFile(const std::string& fullPath) {
         log("Image: no file name given");
         return false;
     }
-    if (!fileHeaderFits(fullPath)) return false;
-    SDL_Surface* decoded = IMG_Load(fullPath.c_str());
+    std::FILE* file = openPicture(fullPath);
+    if (!file) return false;
+    if (!fileHeaderFits(file, fullPath)) {
+        std::fclose(file);
+        return false;
+    }
+    // The decoder reads the very file that was checked; the stream closes it.
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) std::fclose(file);
+    // The name's extension is the decoder's hint, as it is when SDL_image opens a file by its name.
+    const size_t dot = fullPath.find_last_of("./");
+    const std::string type = dot != std::string::npos && fullPath[dot] == '.' ? fullPath.substr(dot + 1) : "";
+    SDL_Surface* decoded = stream ? IMG_LoadTyped_RW(stream, 1, type.c_str()) : nullptr;
     if (!decoded) {
         log("Image: cannot read \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return false;

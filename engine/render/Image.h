@@ -18,9 +18,9 @@ public:
     Image(int width, int height, Color4B fill = Color4B(0, 0, 0, 0));
 
     /// Decodes a PNG file (8-bit RGBA, RGB, grey or palette; anything else SDL_image reads is accepted
-    /// too). Returns false (logged, the image left empty) when the file is missing or damaged, or when the
-    /// picture is wider or higher than the largest texture; a PNG is measured by its header, before any
-    /// pixel is decoded.
+    /// too). Returns false (logged, the image left empty) when the file is missing, damaged or not a regular
+    /// file, or when the picture is wider or higher than the largest texture; a PNG is measured by its
+    /// header, before any pixel is decoded.
     bool loadFile(const std::string& fullPath);
     /// Decodes an encoded picture held in memory, with the same rules.
     bool loadData(const uint8_t* data, size_t size);

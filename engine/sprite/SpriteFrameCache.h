@@ -31,7 +31,8 @@
 //
 // Only "frame" is required in a frame; "offset" defaults to {0,0}, "rotated" to false, "sourceSize" to the
 // frame's size. Without "textureFileName" the PNG has the property list's name with ".png". The PNG is
-// looked up beside the property list first, then through the search paths. Pixel values become points by
+// looked up beside the property list first, then through the search paths, as a regular file; a name that
+// is absolute or climbs out of its folder ("..") refuses the sheet. Pixel values become points by
 // the sheet texture's content scale.
 #include <map>
 #include <set>
@@ -53,8 +54,8 @@ public:
     /// Adds every frame of a sheet (a property-list name looked up through the search paths, or a full
     /// path) and loads its texture. Frames of the same name are replaced. A sheet already added is not
     /// read again. False (logged, nothing added) for a missing or malformed list (one nested deeper than
-    /// 32 dictionaries and arrays too) or a missing texture. Frames whose rectangle is not four finite
-    /// numbers inside the texture are skipped (logged).
+    /// 32 dictionaries and arrays too) or a missing texture (or one named outside the resource folders).
+    /// Frames whose rectangle is not four finite numbers inside the texture are skipped (logged).
     bool addSpriteFramesWithFile(const std::string& plist);
     /// Adds or replaces one frame under `name`.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

@@ -74,8 +74,11 @@ TEST(ContentSounds, EveryFilePlaysThroughTheAudioEngine) {
     eng::FileUtils::getInstance()->setResourceRoot(resourceRoot());
     eng::FileUtils::getInstance()->setSearchPaths({content::kSoundFolder});
     for (const content::SoundSpec& s : manifest().sounds()) {
-        EXPECT_TRUE(eng::AudioEngine::preload(s.name)) << s.name;
-        int id = eng::AudioEngine::play2d(s.name, s.kind == "music", s.kind == "music" ? 0.3f : 1.0f);
+        // The track streams as music, as the game plays it; only effects are decoded whole.
+        const bool music = s.kind == "music";
+        EXPECT_TRUE(music ? eng::AudioEngine::preloadMusic(s.name) : eng::AudioEngine::preload(s.name))
+            << s.name;
+        int id = music ? eng::AudioEngine::playMusic(s.name, true, 0.3f) : eng::AudioEngine::play2d(s.name);
         EXPECT_NE(id, eng::AudioEngine::INVALID_AUDIO_ID) << s.name;
         EXPECT_EQ(eng::AudioEngine::getState(id), eng::AudioState::PLAYING) << s.name;
         eng::AudioEngine::stop(id);

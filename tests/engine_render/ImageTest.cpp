@@ -1,5 +1,7 @@
 // PNG decoding in every colour type, premultiplying, saving and reading back, and damaged input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -63,6 +65,24 @@ TEST(Image, DamagedOrMissingFilesFailWithALogLineAndLeaveTheImageEmpty) {
     const uint8_t junk[] = {1, 2, 3, 4, 5};
     EXPECT_FALSE(image.loadData(junk, sizeof junk));
     EXPECT_TRUE(image.empty());
+}
+
+// A picture is read from a regular file only: a device or a fifo would block the decoder or feed it
+// without end.
+TEST(Image, AFileThatIsNotRegularIsRefusedWithoutBeingRead) {
+    const std::string dir = rtest::scratchDir();
+    const std::string fifo = dir + "fifo.png";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+        SCOPED_TRACE(path);
+        rtest::LogCapture logs;
+        Image image;
+        EXPECT_FALSE(image.loadFile(path));
+        EXPECT_TRUE(image.empty());
+        EXPECT_TRUE(logs.contains("not a regular file"));
+    }
+    ::unlink(fifo.c_str());
 }
 
 std::string readAll(const std::string& path) {

@@ -2,6 +2,7 @@
 // caches share textures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "RenderTestSupport.h"
@@ -164,6 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheet{"nestedTooDeep", plist(frameXml("a.png", "{{0,0},{4,2}}") + nested(1000000)),
                  "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A sheet names its texture as every resource is named: inside the resource folders, so that no sheet
+// reaches a file of the system (a device there blocked the game at its start).
+TEST_F(SheetTest, ATextureNamedOutsideTheResourceFoldersRefusesTheSheet) {
+    const std::string dir = dirWithSheetPng();
+    const std::string folder = dir.substr(0, dir.size() - 1);
+    const std::string climbing = "../" + folder.substr(folder.find_last_of('/') + 1) + "/sheet.png";
+    for (const std::string& texture :
+         {rtest::fixture("sheet.png"), std::string("/dev/zero"), climbing, std::string("sub/../sheet.png")}) {
+        SCOPED_TRACE(texture);
+        reset();
+        write(dir + "outside.plist", plist(frameXml("a.png", "{{0,0},{4,2}}"), texture));
+        rtest::LogCapture logs;
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir + "outside.plist"));
+        EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+        EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+        EXPECT_TRUE(logs.contains("names its texture \"" + texture + "\" outside the resource folders"));
+    }
+    // Names inside the folders still work, in a subfolder too.
+    reset();
+    std::filesystem::create_directories(dir + "sub");
+    std::filesystem::copy_file(dir + "sheet.png", dir + "sub/inner..png",
+                               std::filesystem::copy_options::overwrite_existing);
+    write(dir + "inside.plist", plist(frameXml("a.png", "{{0,0},{4,2}}"), "sub/inner..png"));
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir + "inside.plist"));
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("a.png"), nullptr);
+}
 
 TEST_F(SheetTest, MissingSheetFileIsRefused) {
     rtest::LogCapture logs;
