@@ -13,6 +13,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "support/ChildProcess.h"
+#include "support/FailingReads.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -534,6 +535,111 @@ TEST_F(UserDefaultTest, AFullDiskFailsTheWriteWithItsReasonAndTheNextWriteTriesA
     EXPECT_EQ(report,
               "first written yes; on a full disk written no; the disk is full; logged with the file and the "
               "cause yes; still read kept; with room written yes; read back later");
+}
+
+// A read the disk fails is not damage: one failed read gets a second try and the store opens as usual; a
+// file that still cannot be read is left as it is, and the store runs in memory saying why.
+TEST_F(UserDefaultTest, AFailedReadIsTriedAgainAndNeverTakenForDamage) {
+    struct Case {
+        const char* name;
+        int failures;  // negative: every read
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {"one failed read", 1, "read yes; access writable; problem \"\"; in memory no"},
+        {"every read fails", -1,
+         "read no; access in memory; problem \"the disk reported an error: Input/output error\"; in memory "
+         "yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = dir / (std::string(c.name) + ".sqlite");
+        UserDefault::resetForTests(path);
+        makeStore(40);
+        const std::string bytes = readFile(path);
+        logs.lines.clear();
+        std::string r;
+        {
+            wtest::FailingReads disk(path, c.failures);
+            r = "read " + yesNo(store()->getStringForKey("k1") == std::string(400, 'b'));
+            EXPECT_GE(disk.failed(), 1) << "the fault was reached";
+        }
+        const UserDefault::Access access = store()->getAccess();
+        r += std::string("; access ") + (access == UserDefault::Access::Writable ? "writable" : "in memory");
+        r += "; problem \"" + store()->getProblem() + "\"";
+        r += "; in memory " + yesNo(store()->isUnreadable());
+        EXPECT_EQ(r, c.want);
+        EXPECT_TRUE(logs.contains("a read of \"" + path + "\" failed; trying once more"))
+            << testing::PrintToString(logs.lines);
+        EXPECT_FALSE(logs.contains("damaged")) << testing::PrintToString(logs.lines);
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+        UserDefault::resetForTests(path);
+        EXPECT_TRUE(readFile(path) == bytes) << "the file is as it was";
+        EXPECT_EQ(store()->getStringForKey("k39"), std::string(400, char('a' + 39 % 26)));
+    }
+}
+
+// The file is the player's and may hold SQL of its own. None of it runs: a file whose schema is not the
+// store's one table is kept aside as a foreign file, and only a real table of the store's name is read
+// from it. Each case runs in a child process with a time limit, so that SQL that would run forever shows as
+// a failure rather than a hang.
+TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
+    constexpr const char* kStore =
+        "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT);"
+        "INSERT INTO data VALUES ('ssd0', 'progress'), ('ssd1', 'level 12');";
+    constexpr const char* kBig =
+        "CREATE TABLE t (x);"
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 2000) "
+        "INSERT INTO t SELECT i FROM c;";
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* carried;  // the records carried, in key order
+    };
+    const std::vector<Case> cases = {
+        {"a view of the store's name over a cross join",
+         std::string(kBig) + "CREATE VIEW data AS SELECT a.x AS key, b.x AS value FROM t a, t b, t c;", ""},
+        {"a trigger that deletes every row it writes",
+         std::string(kStore) + "CREATE TRIGGER wipe AFTER INSERT ON data BEGIN DELETE FROM data; END;",
+         "ssd0=progress ssd1=level 12 "},
+        {"a trigger that runs forever at the first save",
+         std::string(kStore) + kBig +
+             "CREATE TRIGGER slow BEFORE INSERT ON data BEGIN SELECT count(*) FROM t a, t b, t c; END;",
+         "ssd0=progress ssd1=level 12 "},
+        {"another table beside the store's",
+         std::string(kStore) + "CREATE TABLE other (x); INSERT INTO other VALUES (1);",
+         "ssd0=progress ssd1=level 12 "},
+        {"an index of its own", std::string(kStore) + "CREATE INDEX byValue ON data (value);",
+         "ssd0=progress ssd1=level 12 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir / (std::string(c.name) + ".sqlite");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::string bytes = readFile(file);
+
+        const std::string report = wtest::runInChild([&] {
+            ::alarm(20);
+            UserDefault::resetForTests(file);
+            std::string r = "first read \"" + store()->getStringForKey("ssd0") + "\"";
+            r += "; kept aside " + yesNo(store()->getSalvage() != nullptr);
+            r += "; carried ";
+            for (const auto& [key, value] : store()->getAll()) r += key + "=" + value + " ";
+            r += "; saved " + yesNo(store()->setStringForKey("ssd2", "new") && store()->flush());
+            UserDefault::resetForTests(file);
+            r += "; read back \"" + store()->getStringForKey("ssd2") + "\"";
+            UserDefault::resetForTests();
+            return r;
+        });
+        const std::string first = std::string(c.carried).empty() ? "" : "progress";
+        EXPECT_EQ(report, "first read \"" + first + "\"; kept aside yes; carried " + c.carried +
+                              "; saved yes; read back \"new\"");
+        EXPECT_TRUE(readFile(file + ".damaged-1") == bytes) << "the foreign file is kept as it was";
+    }
 }
 
 }  // namespace
