@@ -287,6 +287,12 @@ void makeFolders(const std::string& path) {
         ::mkdir(path.substr(0, slash).c_str(), 0755);
 }
 
+void (*s_moveStepHook)(const char*) = nullptr;
+
+void moveStepDone(const char* step) {
+    if (s_moveStepHook) s_moveStepHook(step);
+}
+
 constexpr auto kStartWait = std::chrono::milliseconds(1500);
 constexpr auto kWaitStep = std::chrono::milliseconds(20);
 
@@ -299,6 +305,10 @@ UserDefault* UserDefault::getInstance() {
 
 void UserDefault::resetForTests(const std::string& path) {
     getInstance()->setFilePath(path);
+}
+
+void UserDefault::setMoveStepHookForTests(void (*hook)(const char* step)) {
+    s_moveStepHook = hook;
 }
 
 void UserDefault::setFilePath(const std::string& path) {
@@ -599,6 +609,7 @@ std::string UserDefault::moveAside(const std::string& path) {
                         std::strerror(error));
             return "";
         }
+        moveStepDone("log linked");
     }
     if (::link(path.c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -607,8 +618,13 @@ std::string UserDefault::moveAside(const std::string& path) {
                     std::strerror(error));
         return "";
     }
+    moveStepDone("file linked");
     ::unlink(path.c_str());
-    for (const std::string& suffix : companions) ::unlink((path + suffix).c_str());
+    moveStepDone("file unlinked");
+    for (const std::string& suffix : companions) {
+        ::unlink((path + suffix).c_str());
+        moveStepDone("log unlinked");
+    }
     ::unlink((path + "-shm").c_str());
     platformLog(LogLevel::Error, kTag, "the damaged store was kept as \"%s\"; starting a fresh store",
                 target.c_str());

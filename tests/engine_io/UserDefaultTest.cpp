@@ -642,4 +642,82 @@ TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
     }
 }
 
+// A store whose last saves are still only in its log, as a store left open leaves it; the file is then
+// damaged past its first pages. Returns the bytes of the file and of its log.
+std::pair<std::string, std::string> makeDamagedStoreWithLog(UserDefaultTest* t, const std::string& p) {
+    t->makeStore(300);
+    EXPECT_TRUE(UserDefault::getInstance()->setStringForKey("late", "only in the log"));
+    fs::copy_file(p, p + ".open");
+    fs::copy_file(p + "-wal", p + "-wal.open");
+    UserDefault::resetForTests(p);
+    fs::rename(p + ".open", p);
+    fs::rename(p + "-wal.open", p + "-wal");
+    std::string bytes = readFile(p);
+    for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
+    writeFile(p, bytes);
+    return {bytes, readFile(p + "-wal")};
+}
+
+// A log found without its file is kept aside, with a line that says so, rather than dropped or replayed
+// into the fresh store.
+TEST_F(UserDefaultTest, ALogWithoutItsFileIsKeptAside) {
+    const auto [bytes, log] = makeDamagedStoreWithLog(this, path);
+    fs::remove(path);
+    logs.lines.clear();
+    EXPECT_EQ(store()->getStringForKey("late"), "");
+    EXPECT_TRUE(readFile(path + ".damaged-1-wal") == log);
+    EXPECT_TRUE(logs.contains("found the log \"" + path + "-wal\" without its store; kept it as \"" + path +
+                              ".damaged-1-wal\""))
+        << testing::PrintToString(logs.lines);
+    EXPECT_FALSE(fs::exists(path + "-wal") && readFile(path + "-wal") == log);
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "fresh"));
+    UserDefault::resetForTests(path);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "fresh");
+}
+
+// A kill at any moment while a damaged file is moved aside never leaves a kept copy without its log, and
+// loses nothing: the next start finds either the file as it was or a whole copy of it.
+TEST_F(UserDefaultTest, AKillWhileADamagedFileIsMovedAsideLeavesEveryCopyWhole) {
+    static const char* killAt = nullptr;
+    for (const char* step : {"log linked", "file linked", "file unlinked", "log unlinked"}) {
+        SCOPED_TRACE(step);
+        const std::string folder = dir / step;
+        fs::create_directory(folder);
+        path = folder + "/userdefault.sqlite";
+        UserDefault::resetForTests(path);
+        const auto [bytes, log] = makeDamagedStoreWithLog(this, path);
+        killAt = step;
+        wtest::runInChild([&] {
+            UserDefault::setMoveStepHookForTests([](const char* done) {
+                if (std::string(done) == killAt) ::_exit(9);
+            });
+            UserDefault::resetForTests(path);
+            store()->getStringForKey("k1");
+            return std::string();
+        });
+        auto wholeCopies = [&, bytes = bytes, log = log] {
+            int whole = 0;
+            for (int n = 1; n <= 3; ++n) {
+                const std::string copy = path + ".damaged-" + std::to_string(n);
+                if (!fs::exists(copy)) continue;
+                EXPECT_TRUE(readFile(copy) == bytes) << copy;
+                EXPECT_TRUE(readFile(copy + "-wal") == log) << copy << " has its log";
+                ++whole;
+            }
+            return whole;
+        };
+        const bool original = fs::exists(path) && readFile(path) == bytes && readFile(path + "-wal") == log;
+        EXPECT_TRUE(original || wholeCopies() > 0) << "nothing is lost";
+        wholeCopies();
+
+        // The next start goes on from there.
+        logs.lines.clear();
+        UserDefault::resetForTests(path);
+        const std::string late = store()->getStringForKey("late");
+        EXPECT_TRUE(late.empty() || late == "only in the log");
+        EXPECT_GE(wholeCopies(), 1);
+        EXPECT_FALSE(store()->isInMemory());
+    }
+}
+
 }  // namespace
