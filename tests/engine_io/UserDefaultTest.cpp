@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/FileUtils.h"
@@ -717,6 +718,163 @@ TEST_F(UserDefaultTest, AKillWhileADamagedFileIsMovedAsideLeavesEveryCopyWhole) 
         EXPECT_TRUE(late.empty() || late == "only in the log");
         EXPECT_GE(wholeCopies(), 1);
         EXPECT_FALSE(store()->isInMemory());
+    }
+}
+
+// A lock held for a moment at the start (a backup program reading the file, a copy of the game that is
+// ending) is waited for; a store held at the start is taken back at the first write once it is free, and
+// this copy's write goes in when nobody saved there meanwhile.
+TEST_F(UserDefaultTest, AStoreHeldElsewhereIsWaitedForAtTheStartAndTakenBackOnceFree) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> hold;
+        // The holder lets this copy read the records; when it does not, this copy read none, so that the
+        // records found once it is free are not those it read: they are read again, not written over.
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"another copy of the game",
+         [](const std::string& file) {
+             UserDefault::resetForTests(file);
+             return !store()->getStringForKey("ssd0").empty();
+         },
+         true},
+        {"another program",
+         [](const std::string& file) {
+             sqlite3* db = nullptr;
+             return sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM data;",
+                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = dir / (std::string(c.name) + ".sqlite");
+        UserDefault::resetForTests(path);
+        ASSERT_TRUE(store()->setStringForKey("ssd0", "progress") && store()->flush());
+        UserDefault::resetForTests(path);
+
+        // Held for a moment.
+        {
+            wtest::FileHolder holder([&] { return c.hold(path); });
+            ASSERT_TRUE(holder.isHolding());
+            std::thread letGo([&holder] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                holder.letGo();
+            });
+            EXPECT_EQ(store()->getAccess(), UserDefault::Access::Writable) << "waited for at the start";
+            letGo.join();
+            EXPECT_TRUE(store()->setStringForKey("ssd0", "saved"));
+            UserDefault::resetForTests(path);
+        }
+
+        // Held for longer than the start waits: read only, then taken back.
+        wtest::FileHolder holder([&] { return c.hold(path); });
+        ASSERT_TRUE(holder.isHolding());
+        EXPECT_EQ(store()->getAccess(), UserDefault::Access::HeldElsewhere);
+        EXPECT_FALSE(store()->setStringForKey("ssd0", "while held"));
+        holder.letGo();
+        logs.lines.clear();
+        EXPECT_EQ(store()->setStringForKey("ssd0", "after"), c.readable);
+        EXPECT_EQ(store()->getAccess(), UserDefault::Access::Writable);
+        EXPECT_EQ(store()->takeChangedElsewhere(), !c.readable);
+        EXPECT_EQ(logs.contains("took \"" + path + "\" back"), c.readable)
+            << testing::PrintToString(logs.lines);
+        UserDefault::resetForTests(path);
+        EXPECT_EQ(store()->getStringForKey("ssd0"), c.readable ? "after" : "saved");
+    }
+}
+
+// Taking the store back never undoes another copy's saves: when the records changed since this copy read
+// them, its write is refused and the caller is told to read them again.
+TEST_F(UserDefaultTest, TakingTheStoreBackKeepsTheSavesAnotherCopyMadeMeanwhile) {
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "progress") && store()->flush());
+    UserDefault::resetForTests(path);
+    wtest::FileHolder firstCopy([&] {
+        UserDefault::resetForTests(path);
+        return !store()->getStringForKey("ssd0").empty();
+    });
+    ASSERT_TRUE(firstCopy.isHolding());
+    EXPECT_EQ(store()->getAccess(), UserDefault::Access::HeldElsewhere);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "progress");
+    firstCopy.letGo();
+    // The first copy ends, and a copy started later saves its progress there, and ends.
+    EXPECT_EQ(wtest::runInChild([&] {
+                  UserDefault::resetForTests(path);
+                  const bool saved = store()->setStringForKey("ssd0", "later copy's") && store()->flush();
+                  UserDefault::resetForTests();
+                  return std::string(saved ? "saved" : "not saved");
+              }),
+              "saved");
+
+    EXPECT_FALSE(store()->setStringForKey("ssd0", "this copy's"));
+    EXPECT_TRUE(store()->takeChangedElsewhere());
+    EXPECT_FALSE(store()->takeChangedElsewhere()) << "told once";
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "later copy's");
+    EXPECT_TRUE(store()->setStringForKey("ssd1", "then saved")) << "from then on the store is this copy's";
+    UserDefault::resetForTests(path);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "later copy's");
+    EXPECT_EQ(store()->getStringForKey("ssd1"), "then saved");
+}
+
+// The saves folder removed or the store file renamed while the store is open: the next write notices that
+// the path no longer names the open file, opens the store again at its path and writes every record there.
+TEST_F(UserDefaultTest, AStoreThatLeftItsPathIsOpenedThereAgainWithEveryRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder, const std::string& file)> take;
+        bool standsAgain;  // a store with other records stands at the path
+    };
+    const std::vector<Case> cases = {
+        {"the saves folder removed",
+         [](const std::string& folder, const std::string&) { fs::remove_all(folder); }, false},
+        {"the store file renamed",
+         [](const std::string&, const std::string& file) {
+             fs::rename(file, file + ".moved");
+             fs::remove(file + "-wal");
+             fs::remove(file + "-shm");
+         },
+         false},
+        {"another store put in its place",
+         [](const std::string&, const std::string& file) {
+             fs::rename(file, file + ".moved");
+             fs::remove(file + "-wal");
+             fs::remove(file + "-shm");
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT);"
+                          "INSERT INTO data VALUES ('ssd0', 'restored backup');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir / c.name;
+        fs::create_directory(folder);
+        path = folder + "/userdefault.sqlite";
+        UserDefault::resetForTests(path);
+        ASSERT_TRUE(store()->setStringForKey("ssd0", "first"));
+        ASSERT_TRUE(store()->setStringForKey("ssd1", "theme"));
+        c.take(folder, path);
+        logs.lines.clear();
+
+        const bool written = store()->setStringForKey("ssd0", "second");
+        EXPECT_TRUE(logs.contains("\"" + path + "\" no longer names the open store"))
+            << testing::PrintToString(logs.lines);
+        EXPECT_EQ(written, !c.standsAgain);
+        EXPECT_EQ(store()->takeChangedElsewhere(), c.standsAgain);
+        UserDefault::resetForTests(path);
+        if (c.standsAgain) {
+            EXPECT_EQ(store()->getStringForKey("ssd0"), "restored backup") << "the store found there is kept";
+            EXPECT_EQ(store()->getStringForKey("ssd1"), "");
+        } else {
+            EXPECT_EQ(store()->getStringForKey("ssd0"), "second");
+            EXPECT_EQ(store()->getStringForKey("ssd1"), "theme") << "every record the store held";
+        }
     }
 }
 

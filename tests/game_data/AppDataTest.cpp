@@ -1027,6 +1027,62 @@ TEST_F(AppDataTest, ASecondCopyOfTheGameSaysSoAndPlaysWithoutSaving) {
     EXPECT_EQ(env.store()->getStringForKey("ssd1"), themeCode);
 }
 
+// Once the first copy ends, the second copy's next save takes the store back: with the records as it read
+// them, everything it holds goes in; when another copy saved meanwhile, those records are kept, read again,
+// and the player is told.
+TEST_F(AppDataTest, ASecondCopyTakesTheStoreBackOnceTheFirstEnds) {
+    for (const bool savedMeanwhile : {false, true}) {
+        SCOPED_TRACE(savedMeanwhile ? "another copy saved meanwhile" : "nobody saved meanwhile");
+        storeSettings(settingValues(NOW - 30));  // 3 lives
+        storeTheme(themeValues());               // level 12, 9 drops
+        eng::UserDefault::resetForTests(env.storePath);
+        wtest::FileHolder firstCopy([&] {
+            eng::UserDefault::resetForTests(env.storePath);
+            return !env.store()->getStringForKey("ssd0").empty();
+        });
+        ASSERT_TRUE(firstCopy.isHolding());
+        env.platform.calls.clear();
+        AppData* app = AppData::getInstance();
+        app->setIsPlayedGameSuccess(false);
+        app->setCurrentLevel(12);
+        app->updateAndSaveCurrentThemeData();  // 10 drops, not saved: the first copy has the store
+        firstCopy.letGo();
+        if (savedMeanwhile) {
+            EXPECT_EQ(wtest::runInChild([&] {
+                          eng::UserDefault::resetForTests(env.storePath);
+                          std::vector<int32_t> theme = themeValues();
+                          theme[4] = 13;
+                          gamedata::storeRecord("ssd1", encodeRecord(theme, ThemeData::RECORD_KEY));
+                          env.store()->flush();
+                          eng::UserDefault::resetForTests();
+                          return std::string("saved");
+                      }),
+                      "saved");
+        }
+
+        app->getSettingData()->loseLife();
+        app->saveSettingData();
+        AppData::destroyInstance();
+        eng::UserDefault::resetForTests(env.storePath);
+        const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+        if (savedMeanwhile) {
+            ASSERT_EQ(alerts.size(), 2u);
+            EXPECT_EQ(alerts[1].args[0], "Progress of another copy kept");
+            EXPECT_EQ(alerts[1].args[1],
+                      "Another copy of the game saved its progress in \"" + env.storePath +
+                          "\" while this one ran: that progress was kept, and this run goes "
+                          "on from it.");
+            EXPECT_EQ(storedTheme()->getEnableLevel(), 13);
+            EXPECT_EQ(storedTheme()->getDropCount(), 9);
+            EXPECT_EQ(storedSettings()->getLifeCount(), 3);
+        } else {
+            EXPECT_EQ(alerts.size(), 1u) << "only the start's notice";
+            EXPECT_EQ(storedTheme()->getDropCount(), 10) << "the theme saved while held goes in too";
+            EXPECT_EQ(storedSettings()->getLifeCount(), 2);
+        }
+    }
+}
+
 // Random play on the real store, from random progress the game could have written: levels won and lost,
 // levels left or killed while running, rewarded videos, level bonuses, thunderbolts, sound switches, time
 // in play and in the background, restarts of the game and of the device. After every step what is stored
