@@ -287,6 +287,12 @@ void makeFolders(const std::string& path) {
         ::mkdir(path.substr(0, slash).c_str(), 0755);
 }
 
+void (*s_moveStepHook)(const char*) = nullptr;
+
+void moveStepDone(const char* step) {
+    if (s_moveStepHook) s_moveStepHook(step);
+}
+
 constexpr auto kStartWait = std::chrono::milliseconds(1500);
 constexpr auto kWaitStep = std::chrono::milliseconds(20);
 
@@ -299,6 +305,10 @@ UserDefault* UserDefault::getInstance() {
 
 void UserDefault::resetForTests(const std::string& path) {
     getInstance()->setFilePath(path);
+}
+
+void UserDefault::setMoveStepHookForTests(void (*hook)(const char* step)) {
+    s_moveStepHook = hook;
 }
 
 void UserDefault::setFilePath(const std::string& path) {
@@ -463,22 +473,10 @@ UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool wr
                     path.c_str(), problem.c_str(), causeOf(db_, code).c_str());
         return openForReading(path, Access::ReadOnly, problem);
     };
-    int rc = SQLITE_OK;
-    if (writable) {
-        // Write-ahead log with normal syncing: commits are cheap and survive the process dying; the
-        // checkpoint in flush() syncs the log and the database. Where the log cannot be used (a file
-        // system without shared memory), every commit is synced instead.
-        std::string mode;
-        rc = stepOne(db_, "PRAGMA journal_mode=WAL", &mode);
-        if (isBusyCode(rc)) return openShared(path, "another program is using it");
-        if (rc != SQLITE_OK) return fail("cannot read", rc);
-        walMode_ = mode == "wal";
-        rc = stepOne(db_, walMode_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
-        if (rc != SQLITE_OK) return fail("cannot read", rc);
-    }
-
+    // The file is checked before anything is written to it (the log mode is written in its header), so
+    // that a damaged or foreign file is kept aside exactly as it was found.
     std::string check;
-    rc = stepOne(db_, "PRAGMA quick_check", &check);
+    int rc = stepOne(db_, "PRAGMA quick_check", &check);
     if (isBusyCode(rc)) {
         if (writable) return openShared(path, "another program is using it");
         // Held by a program that lets nobody read: this run has nothing to read, and saves nothing.
@@ -495,7 +493,22 @@ UserDefault::OpenResult UserDefault::finishOpen(const std::string& path, bool wr
         }
         return failOpen(path, "damaged store", SQLITE_CORRUPT, "failed its check: " + check);
     }
-    return checkSchema(path, writable);
+    const OpenResult schema = checkSchema(path, writable);
+    if (schema != OpenResult::Ok || !writable) return schema;
+    if (writable) {
+        // Write-ahead log with normal syncing: commits are cheap and survive the process dying; the
+        // checkpoint in flush() syncs the log and the database. Where the log cannot be used (a file
+        // system without shared memory), every commit is synced instead.
+        std::string mode;
+        rc = stepOne(db_, "PRAGMA journal_mode=WAL", &mode);
+        if (isBusyCode(rc)) return openShared(path, "another program is using it");
+        if (rc != SQLITE_OK) return fail("cannot read", rc);
+        walMode_ = mode == "wal";
+        rc = stepOne(db_, walMode_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+        if (rc != SQLITE_OK) return fail("cannot read", rc);
+    }
+
+    return OpenResult::Ok;
 }
 
 UserDefault::OpenResult UserDefault::checkSchema(const std::string& path, bool writable) {
@@ -509,6 +522,13 @@ UserDefault::OpenResult UserDefault::checkSchema(const std::string& path, bool w
     if (rc != SQLITE_OK) return failOpen(path, "cannot check", rc);
     if (empty && writable) {
         rc = stepOne(db_, kTableSql);
+        if (rc != SQLITE_OK && !isDamageCode(rc)) {
+            const std::string problem =
+                isFolderWritable(path) ? plainCause(db_, rc) : "the folder can only be read";
+            platformLog(LogLevel::Error, kTag, "cannot write \"%s\": %s (%s); it is read, not saved",
+                        path.c_str(), problem.c_str(), causeOf(db_, rc).c_str());
+            return openForReading(path, Access::ReadOnly, problem);
+        }
         if (rc != SQLITE_OK) return failOpen(path, "cannot prepare", rc);
     }
     if (!prepareStatements()) {
@@ -589,6 +609,7 @@ std::string UserDefault::moveAside(const std::string& path) {
                         std::strerror(error));
             return "";
         }
+        moveStepDone("log linked");
     }
     if (::link(path.c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -597,8 +618,13 @@ std::string UserDefault::moveAside(const std::string& path) {
                     std::strerror(error));
         return "";
     }
+    moveStepDone("file linked");
     ::unlink(path.c_str());
-    for (const std::string& suffix : companions) ::unlink((path + suffix).c_str());
+    moveStepDone("file unlinked");
+    for (const std::string& suffix : companions) {
+        ::unlink((path + suffix).c_str());
+        moveStepDone("log unlinked");
+    }
     ::unlink((path + "-shm").c_str());
     platformLog(LogLevel::Error, kTag, "the damaged store was kept as \"%s\"; starting a fresh store",
                 target.c_str());

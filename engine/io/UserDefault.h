@@ -107,6 +107,9 @@ public:
     /// Closes the store; the next use opens the database at `path` (or, when empty, the default one in the
     /// writable path). Tests use it to point the store at a file of their own and to reopen it.
     static void resetForTests(const std::string& path = "");
+    /// Called with the name of each step that moves a damaged file aside, once the step is done; tests end
+    /// the process there to find the files as a kill at that moment leaves them.
+    static void setMoveStepHookForTests(void (*hook)(const char* step));
 
 private:
     UserDefault() = default;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -366,10 +367,10 @@ TEST_F(AlertWindowTest, TheLeaderboardShowsItsBestScoresWithTheirDaysAndCloses) 
     EXPECT_EQ(platform->getAlerts().getShownNotices().size(), 1u);
 
     // A best score kept by an earlier build, without its day, still shows; an empty board says so.
-    eng::UserDefault::getInstance()->setStringForKey(std::string(LocalLeaderboard::SCORES_KEY_PREFIX) + BOARD,
-                                                     "");
+    LocalLeaderboard::store()->setStringForKey(std::string(LocalLeaderboard::SCORES_KEY_PREFIX) + BOARD, "");
     EXPECT_NE(LocalLeaderboard::describe().find("1.  4985   (no date kept)"), std::string::npos);
-    eng::UserDefault::resetForTests(dir / "empty.sqlite");
+    std::filesystem::create_directory(dir / "empty");
+    eng::UserDefault::resetForTests(dir / "empty/store.sqlite");  // the board beside it holds nothing
     service->showLeaderboard();
     harness.step();
     ASSERT_NE(panel(), nullptr);

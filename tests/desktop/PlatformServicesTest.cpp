@@ -174,19 +174,55 @@ TEST_F(PlatformServicesTest, TheLocalLeaderboardConnectsKeepsTheBestAndAnswersLo
     stepSeconds(0.7f);
     EXPECT_EQ(loaded, (std::vector<int32_t>{900, 0}));
 
-    // The board lives in the store under keys of its own, and a new platform side finds it.
-    eng::UserDefault* store = eng::UserDefault::getInstance();
+    // The board lives in a file of its own beside the saves, and a new platform side finds it.
+    eng::UserDefault* store = LocalLeaderboard::store();
+    EXPECT_EQ(store->getFilePath(), dir / "leaderboard.sqlite");
     for (const char* gameKey : {"ssd0", "ssd1", "_inVer", "_raVer"})
         EXPECT_EQ(store->getStringForKey(gameKey), "");
     EXPECT_EQ(store->getStringForKey(std::string(LocalLeaderboard::SCORE_KEY_PREFIX) + BOARD), "900");
+    EXPECT_EQ(eng::UserDefault::getInstance()->getStringForKey(
+                  std::string(LocalLeaderboard::SCORE_KEY_PREFIX) + BOARD),
+              "")
+        << "nothing of it among the saves";
     install(AlertAnswer::Positive);
     EXPECT_EQ(LocalLeaderboard::getBestScore(BOARD), 900);
     EXPECT_NE(LocalLeaderboard::describe().find("wrimble_total_score: 900"), std::string::npos);
 }
 
+// The leaderboard an older build kept among the saves moves into its own file beside them; a lost save file
+// then leaves the board, from which the progress can be restored.
+TEST_F(PlatformServicesTest, AnOlderLeaderboardMovesIntoItsOwnFileAndOutlivesTheSaves) {
+    const std::string saves = dir / "older/userdefault.sqlite";
+    std::filesystem::create_directory(dir / "older");
+    eng::UserDefault::resetForTests(saves);
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    const std::string best = std::string(LocalLeaderboard::SCORE_KEY_PREFIX) + BOARD;
+    const std::string list = std::string(LocalLeaderboard::SCORES_KEY_PREFIX) + BOARD;
+    ASSERT_TRUE(store->setStringsForKeys({{best, "2000"},
+                                          {list, "2000 2026-12-30\n1000 2026-12-29"},
+                                          {LocalLeaderboard::INDEX_KEY, BOARD},
+                                          {"ssd0", "the game's own"}}));
+
+    EXPECT_EQ(LocalLeaderboard::getBestScore(BOARD), 2000);
+    EXPECT_EQ(LocalLeaderboard::store()->getFilePath(), dir / "older/leaderboard.sqlite");
+    EXPECT_EQ(LocalLeaderboard::getLeaderboards(), std::vector<std::string>{BOARD});
+    EXPECT_EQ(LocalLeaderboard::getBestScores(BOARD).size(), 2u);
+    for (const std::string& key : {best, list, std::string(LocalLeaderboard::INDEX_KEY)})
+        EXPECT_EQ(store->getStringForKey(key), "") << key << " left the saves";
+    EXPECT_EQ(store->getStringForKey("ssd0"), "the game's own");
+
+    // The save file is lost; the board is not.
+    eng::UserDefault::resetForTests(saves);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(saves + suffix);
+    eng::UserDefault::resetForTests(saves);
+    EXPECT_EQ(store->getStringForKey("ssd0"), "");
+    LocalLeaderboard::store()->setFilePath(dir / "older/leaderboard.sqlite");  // a new run opens it again
+    EXPECT_EQ(LocalLeaderboard::getBestScore(BOARD), 2000);
+}
+
 TEST_F(PlatformServicesTest, ADamagedStoredScoreCountsAsNone) {
-    eng::UserDefault::getInstance()->setStringForKey(std::string(LocalLeaderboard::SCORE_KEY_PREFIX) + BOARD,
-                                                     "12x");
+    LocalLeaderboard::store()->setStringForKey(std::string(LocalLeaderboard::SCORE_KEY_PREFIX) + BOARD,
+                                               "12x");
     EXPECT_EQ(LocalLeaderboard::getBestScore(BOARD), std::nullopt);
     stepSeconds(LocalLeaderboard::CONNECT_DELAY + 0.1f);
     MZGameService::getInstance()->saveScore(3, BOARD);

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "support/ChildProcess.h"
+#include "support/FailingReads.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -534,6 +536,346 @@ TEST_F(UserDefaultTest, AFullDiskFailsTheWriteWithItsReasonAndTheNextWriteTriesA
     EXPECT_EQ(report,
               "first written yes; on a full disk written no; the disk is full; logged with the file and the "
               "cause yes; still read kept; with room written yes; read back later");
+}
+
+// A read the disk fails is not damage: one failed read gets a second try and the store opens as usual; a
+// file that still cannot be read is left as it is, and the store runs in memory saying why.
+TEST_F(UserDefaultTest, AFailedReadIsTriedAgainAndNeverTakenForDamage) {
+    struct Case {
+        const char* name;
+        int failures;  // negative: every read
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {"one failed read", 1, "read yes; access writable; problem \"\"; in memory no"},
+        {"every read fails", -1,
+         "read no; access in memory; problem \"the disk reported an error: Input/output error\"; in memory "
+         "yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = dir / (std::string(c.name) + ".sqlite");
+        UserDefault::resetForTests(path);
+        makeStore(40);
+        const std::string bytes = readFile(path);
+        logs.lines.clear();
+        std::string r;
+        {
+            wtest::FailingReads disk(path, c.failures);
+            r = "read " + yesNo(store()->getStringForKey("k1") == std::string(400, 'b'));
+            EXPECT_GE(disk.failed(), 1) << "the fault was reached";
+        }
+        const UserDefault::Access access = store()->getAccess();
+        r += std::string("; access ") + (access == UserDefault::Access::Writable ? "writable" : "in memory");
+        r += "; problem \"" + store()->getProblem() + "\"";
+        r += "; in memory " + yesNo(store()->isUnreadable());
+        EXPECT_EQ(r, c.want);
+        EXPECT_TRUE(logs.contains("a read of \"" + path + "\" failed; trying once more"))
+            << testing::PrintToString(logs.lines);
+        EXPECT_FALSE(logs.contains("damaged")) << testing::PrintToString(logs.lines);
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+        UserDefault::resetForTests(path);
+        EXPECT_TRUE(readFile(path) == bytes) << "the file is as it was";
+        EXPECT_EQ(store()->getStringForKey("k39"), std::string(400, char('a' + 39 % 26)));
+    }
+}
+
+// The file is the player's and may hold SQL of its own. None of it runs: a file whose schema is not the
+// store's one table is kept aside as a foreign file, and only a real table of the store's name is read
+// from it. Each case runs in a child process with a time limit, so that SQL that would run forever shows as
+// a failure rather than a hang.
+TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
+    constexpr const char* kStore =
+        "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT);"
+        "INSERT INTO data VALUES ('ssd0', 'progress'), ('ssd1', 'level 12');";
+    constexpr const char* kBig =
+        "CREATE TABLE t (x);"
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 2000) "
+        "INSERT INTO t SELECT i FROM c;";
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* carried;  // the records carried, in key order
+    };
+    const std::vector<Case> cases = {
+        {"a view of the store's name over a cross join",
+         std::string(kBig) + "CREATE VIEW data AS SELECT a.x AS key, b.x AS value FROM t a, t b, t c;", ""},
+        {"a trigger that deletes every row it writes",
+         std::string(kStore) + "CREATE TRIGGER wipe AFTER INSERT ON data BEGIN DELETE FROM data; END;",
+         "ssd0=progress ssd1=level 12 "},
+        {"a trigger that runs forever at the first save",
+         std::string(kStore) + kBig +
+             "CREATE TRIGGER slow BEFORE INSERT ON data BEGIN SELECT count(*) FROM t a, t b, t c; END;",
+         "ssd0=progress ssd1=level 12 "},
+        {"another table beside the store's",
+         std::string(kStore) + "CREATE TABLE other (x); INSERT INTO other VALUES (1);",
+         "ssd0=progress ssd1=level 12 "},
+        {"an index of its own", std::string(kStore) + "CREATE INDEX byValue ON data (value);",
+         "ssd0=progress ssd1=level 12 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir / (std::string(c.name) + ".sqlite");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::string bytes = readFile(file);
+
+        const std::string report = wtest::runInChild([&] {
+            ::alarm(20);
+            UserDefault::resetForTests(file);
+            std::string r = "first read \"" + store()->getStringForKey("ssd0") + "\"";
+            r += "; kept aside " + yesNo(store()->getSalvage() != nullptr);
+            r += "; carried ";
+            for (const auto& [key, value] : store()->getAll()) r += key + "=" + value + " ";
+            r += "; saved " + yesNo(store()->setStringForKey("ssd2", "new") && store()->flush());
+            UserDefault::resetForTests(file);
+            r += "; read back \"" + store()->getStringForKey("ssd2") + "\"";
+            UserDefault::resetForTests();
+            return r;
+        });
+        const std::string first = std::string(c.carried).empty() ? "" : "progress";
+        EXPECT_EQ(report, "first read \"" + first + "\"; kept aside yes; carried " + c.carried +
+                              "; saved yes; read back \"new\"");
+        EXPECT_TRUE(readFile(file + ".damaged-1") == bytes) << "the foreign file is kept as it was";
+    }
+}
+
+// A store whose last saves are still only in its log, as a store left open leaves it; the file is then
+// damaged past its first pages. Returns the bytes of the file and of its log.
+std::pair<std::string, std::string> makeDamagedStoreWithLog(UserDefaultTest* t, const std::string& p) {
+    t->makeStore(300);
+    EXPECT_TRUE(UserDefault::getInstance()->setStringForKey("late", "only in the log"));
+    fs::copy_file(p, p + ".open");
+    fs::copy_file(p + "-wal", p + "-wal.open");
+    UserDefault::resetForTests(p);
+    fs::rename(p + ".open", p);
+    fs::rename(p + "-wal.open", p + "-wal");
+    std::string bytes = readFile(p);
+    for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
+    writeFile(p, bytes);
+    return {bytes, readFile(p + "-wal")};
+}
+
+// A log found without its file is kept aside, with a line that says so, rather than dropped or replayed
+// into the fresh store.
+TEST_F(UserDefaultTest, ALogWithoutItsFileIsKeptAside) {
+    const auto [bytes, log] = makeDamagedStoreWithLog(this, path);
+    fs::remove(path);
+    logs.lines.clear();
+    EXPECT_EQ(store()->getStringForKey("late"), "");
+    EXPECT_TRUE(readFile(path + ".damaged-1-wal") == log);
+    EXPECT_TRUE(logs.contains("found the log \"" + path + "-wal\" without its store; kept it as \"" + path +
+                              ".damaged-1-wal\""))
+        << testing::PrintToString(logs.lines);
+    EXPECT_FALSE(fs::exists(path + "-wal") && readFile(path + "-wal") == log);
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "fresh"));
+    UserDefault::resetForTests(path);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "fresh");
+}
+
+// A kill at any moment while a damaged file is moved aside never leaves a kept copy without its log, and
+// loses nothing: the next start finds either the file as it was or a whole copy of it.
+TEST_F(UserDefaultTest, AKillWhileADamagedFileIsMovedAsideLeavesEveryCopyWhole) {
+    static const char* killAt = nullptr;
+    for (const char* step : {"log linked", "file linked", "file unlinked", "log unlinked"}) {
+        SCOPED_TRACE(step);
+        const std::string folder = dir / step;
+        fs::create_directory(folder);
+        path = folder + "/userdefault.sqlite";
+        UserDefault::resetForTests(path);
+        const auto [bytes, log] = makeDamagedStoreWithLog(this, path);
+        killAt = step;
+        wtest::runInChild([&] {
+            UserDefault::setMoveStepHookForTests([](const char* done) {
+                if (std::string(done) == killAt) ::_exit(9);
+            });
+            UserDefault::resetForTests(path);
+            store()->getStringForKey("k1");
+            return std::string();
+        });
+        auto wholeCopies = [&, bytes = bytes, log = log] {
+            int whole = 0;
+            for (int n = 1; n <= 3; ++n) {
+                const std::string copy = path + ".damaged-" + std::to_string(n);
+                if (!fs::exists(copy)) continue;
+                EXPECT_TRUE(readFile(copy) == bytes) << copy;
+                EXPECT_TRUE(readFile(copy + "-wal") == log) << copy << " has its log";
+                ++whole;
+            }
+            return whole;
+        };
+        const bool original = fs::exists(path) && readFile(path) == bytes && readFile(path + "-wal") == log;
+        EXPECT_TRUE(original || wholeCopies() > 0) << "nothing is lost";
+        wholeCopies();
+
+        // The next start goes on from there.
+        logs.lines.clear();
+        UserDefault::resetForTests(path);
+        const std::string late = store()->getStringForKey("late");
+        EXPECT_TRUE(late.empty() || late == "only in the log");
+        EXPECT_GE(wholeCopies(), 1);
+        EXPECT_FALSE(store()->isInMemory());
+    }
+}
+
+// A lock held for a moment at the start (a backup program reading the file, a copy of the game that is
+// ending) is waited for; a store held at the start is taken back at the first write once it is free, and
+// this copy's write goes in when nobody saved there meanwhile.
+TEST_F(UserDefaultTest, AStoreHeldElsewhereIsWaitedForAtTheStartAndTakenBackOnceFree) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> hold;
+        // The holder lets this copy read the records; when it does not, this copy read none, so that the
+        // records found once it is free are not those it read: they are read again, not written over.
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"another copy of the game",
+         [](const std::string& file) {
+             UserDefault::resetForTests(file);
+             return !store()->getStringForKey("ssd0").empty();
+         },
+         true},
+        {"another program",
+         [](const std::string& file) {
+             sqlite3* db = nullptr;
+             return sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM data;",
+                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = dir / (std::string(c.name) + ".sqlite");
+        UserDefault::resetForTests(path);
+        ASSERT_TRUE(store()->setStringForKey("ssd0", "progress") && store()->flush());
+        UserDefault::resetForTests(path);
+
+        // Held for a moment.
+        {
+            wtest::FileHolder holder([&] { return c.hold(path); });
+            ASSERT_TRUE(holder.isHolding());
+            std::thread letGo([&holder] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                holder.letGo();
+            });
+            EXPECT_EQ(store()->getAccess(), UserDefault::Access::Writable) << "waited for at the start";
+            letGo.join();
+            EXPECT_TRUE(store()->setStringForKey("ssd0", "saved"));
+            UserDefault::resetForTests(path);
+        }
+
+        // Held for longer than the start waits: read only, then taken back.
+        wtest::FileHolder holder([&] { return c.hold(path); });
+        ASSERT_TRUE(holder.isHolding());
+        EXPECT_EQ(store()->getAccess(), UserDefault::Access::HeldElsewhere);
+        EXPECT_FALSE(store()->setStringForKey("ssd0", "while held"));
+        holder.letGo();
+        logs.lines.clear();
+        EXPECT_EQ(store()->setStringForKey("ssd0", "after"), c.readable);
+        EXPECT_EQ(store()->getAccess(), UserDefault::Access::Writable);
+        EXPECT_EQ(store()->takeChangedElsewhere(), !c.readable);
+        EXPECT_EQ(logs.contains("took \"" + path + "\" back"), c.readable)
+            << testing::PrintToString(logs.lines);
+        UserDefault::resetForTests(path);
+        EXPECT_EQ(store()->getStringForKey("ssd0"), c.readable ? "after" : "saved");
+    }
+}
+
+// Taking the store back never undoes another copy's saves: when the records changed since this copy read
+// them, its write is refused and the caller is told to read them again.
+TEST_F(UserDefaultTest, TakingTheStoreBackKeepsTheSavesAnotherCopyMadeMeanwhile) {
+    ASSERT_TRUE(store()->setStringForKey("ssd0", "progress") && store()->flush());
+    UserDefault::resetForTests(path);
+    wtest::FileHolder firstCopy([&] {
+        UserDefault::resetForTests(path);
+        return !store()->getStringForKey("ssd0").empty();
+    });
+    ASSERT_TRUE(firstCopy.isHolding());
+    EXPECT_EQ(store()->getAccess(), UserDefault::Access::HeldElsewhere);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "progress");
+    firstCopy.letGo();
+    // The first copy ends, and a copy started later saves its progress there, and ends.
+    EXPECT_EQ(wtest::runInChild([&] {
+                  UserDefault::resetForTests(path);
+                  const bool saved = store()->setStringForKey("ssd0", "later copy's") && store()->flush();
+                  UserDefault::resetForTests();
+                  return std::string(saved ? "saved" : "not saved");
+              }),
+              "saved");
+
+    EXPECT_FALSE(store()->setStringForKey("ssd0", "this copy's"));
+    EXPECT_TRUE(store()->takeChangedElsewhere());
+    EXPECT_FALSE(store()->takeChangedElsewhere()) << "told once";
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "later copy's");
+    EXPECT_TRUE(store()->setStringForKey("ssd1", "then saved")) << "from then on the store is this copy's";
+    UserDefault::resetForTests(path);
+    EXPECT_EQ(store()->getStringForKey("ssd0"), "later copy's");
+    EXPECT_EQ(store()->getStringForKey("ssd1"), "then saved");
+}
+
+// The saves folder removed or the store file renamed while the store is open: the next write notices that
+// the path no longer names the open file, opens the store again at its path and writes every record there.
+TEST_F(UserDefaultTest, AStoreThatLeftItsPathIsOpenedThereAgainWithEveryRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder, const std::string& file)> take;
+        bool standsAgain;  // a store with other records stands at the path
+    };
+    const std::vector<Case> cases = {
+        {"the saves folder removed",
+         [](const std::string& folder, const std::string&) { fs::remove_all(folder); }, false},
+        {"the store file renamed",
+         [](const std::string&, const std::string& file) {
+             fs::rename(file, file + ".moved");
+             fs::remove(file + "-wal");
+             fs::remove(file + "-shm");
+         },
+         false},
+        {"another store put in its place",
+         [](const std::string&, const std::string& file) {
+             fs::rename(file, file + ".moved");
+             fs::remove(file + "-wal");
+             fs::remove(file + "-shm");
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT);"
+                          "INSERT INTO data VALUES ('ssd0', 'restored backup');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir / c.name;
+        fs::create_directory(folder);
+        path = folder + "/userdefault.sqlite";
+        UserDefault::resetForTests(path);
+        ASSERT_TRUE(store()->setStringForKey("ssd0", "first"));
+        ASSERT_TRUE(store()->setStringForKey("ssd1", "theme"));
+        c.take(folder, path);
+        logs.lines.clear();
+
+        const bool written = store()->setStringForKey("ssd0", "second");
+        EXPECT_TRUE(logs.contains("\"" + path + "\" no longer names the open store"))
+            << testing::PrintToString(logs.lines);
+        EXPECT_EQ(written, !c.standsAgain);
+        EXPECT_EQ(store()->takeChangedElsewhere(), c.standsAgain);
+        UserDefault::resetForTests(path);
+        if (c.standsAgain) {
+            EXPECT_EQ(store()->getStringForKey("ssd0"), "restored backup") << "the store found there is kept";
+            EXPECT_EQ(store()->getStringForKey("ssd1"), "");
+        } else {
+            EXPECT_EQ(store()->getStringForKey("ssd0"), "second");
+            EXPECT_EQ(store()->getStringForKey("ssd1"), "theme") << "every record the store held";
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The application data on the real store: first run, loading and saving the records, the theme update
 // after a level, the life tick, and the data-error flow from a damaged record to rebuilt defaults.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -448,6 +449,24 @@ TEST_F(AppDataTest, LivesThatCameBackAreKeptWhenTheDeviceRestarts) {
     }
 }
 
+// After a device restart the stored countdown stamp lies in the future; the start resets it and saves the
+// reset, so that a later start, once the clock has passed the old stamp, does not count from it again.
+TEST_F(AppDataTest, ACountdownStampFromBeforeADeviceRestartIsResetAndSaved) {
+    std::vector<int32_t> values = settingValues(100000);  // 3 lives, a countdown started before the restart
+    storeSettings(values);
+    env.setNow(30);
+    AppData* app = AppData::getInstance();
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 3);
+    EXPECT_EQ(storedSettings()->getLifeLostSecond(), 0) << "the reset is saved at once";
+    AppData::destroyInstance();
+
+    // 28 hours later, without the game running in between.
+    env.setNow(100030);
+    eng::UserDefault::resetForTests(env.storePath);
+    app = AppData::getInstance();
+    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
+}
+
 TEST_F(AppDataTest, AGameLeftRunningCostsItsLifeAtTheNextStart) {
     std::vector<int32_t> values = settingValues(0);
     values[3] = 5;
@@ -657,27 +676,238 @@ TEST_F(AppDataTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheGameRunsOnDefaults)
     EXPECT_FALSE(std::filesystem::exists("/dev/null-wal"));
 }
 
-TEST_F(AppDataTest, ADamagedStoreFileIsKeptAsideAndTheGameStartsFromDefaults) {
-    const std::string garbage(4096, '\x5a');
-    wtest::writeFile(env.storePath, garbage);
-    eng::UserDefault::resetForTests(env.storePath);
-
-    AppData* app = AppData::getInstance();
-    EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
-    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
-    int kept = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(env.dir.path())) {
-        if (entry.path().filename().string().find(".damaged-") == std::string::npos) continue;
-        EXPECT_EQ(wtest::readFile(entry.path().string()), garbage);
-        ++kept;
-    }
-    EXPECT_EQ(kept, 1);
+// The page a store file holds its key index on, from 0.
+size_t indexPageOf(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_data_1'", -1,
+                       &stmt, nullptr);
+    const int page = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return static_cast<size_t>(page > 0 ? page - 1 : 0);
 }
 
-// A save that fails tells the player once in the run, with the reason, and the next save tries again: on a
-// disk without room, and on a store file that may only be read; the records are read all the same. Each case
-// runs in a process of its own, which can have a small disk, or obey file permissions even as root.
-TEST_F(AppDataTest, ASaveThatFailsTellsThePlayerOnceAndTheNextSaveTriesAgain) {
+// A store file damaged on disk: what can still be read of it, and passes the records' own checks, is kept;
+// the player is told once, at the start, what was kept, what was not, and where the damaged copy is.
+TEST_F(AppDataTest, ADamagedStoreFileGivesBackWhatCanStillBeReadAndSaysWhatWasKept) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string& bytes, size_t indexPage)> damage;
+        bool themeCheckFails;  // the theme record itself was damaged before
+        int32_t lives;
+        int32_t level;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"the index page zeroed",
+         [](std::string& bytes, size_t page) { std::fill_n(bytes.begin() + page * 4096, 4096, '\0'); }, false,
+         3, 12, "Kept: your settings and lives and your progress in the levels (up to level 12)."},
+        {"random bytes over the index page",
+         [](std::string& bytes, size_t page) {
+             std::mt19937 rng(5);
+             for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(rng());
+         },
+         true, 3, 1, "Kept: your settings and lives. Not kept: your progress in the levels (started again)."},
+        {"garbage", [](std::string& bytes, size_t) { bytes.assign(4096, '\x5a'); }, false, 5, 1,
+         "Nothing of it could be kept. Not kept: your settings and lives and your progress in the levels "
+         "(started again)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::UserDefault::resetForTests(env.storePath);
+        storeSettings(settingValues(NOW - 30));  // 3 lives
+        storeTheme(themeValues());               // level 12
+        if (c.themeCheckFails) env.store()->setStringForKey("ssd1.check", "v1:0000000000000000");
+        ASSERT_TRUE(env.store()->flush());
+        eng::UserDefault::resetForTests(env.storePath);
+        std::string bytes = wtest::readFile(env.storePath);
+        c.damage(bytes, indexPageOf(env.storePath));
+        wtest::writeFile(env.storePath, bytes);
+        eng::UserDefault::resetForTests(env.storePath);
+        env.platform.calls.clear();
+
+        AppData* app = AppData::getInstance();
+        const std::string notice = "The saved game in \"" + env.storePath + "\" was damaged. " + c.said +
+                                   " The damaged copy is kept as \"" + env.storePath + ".damaged-1\".";
+        std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+        if (c.themeCheckFails) {
+            // The record's own data-error alert keeps its place; the store's notice follows its answer.
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0].args[0], "Game data error!");
+            answerAlert(-1);
+            stepSeconds(1);
+            alerts = env.platform.callsOf("showAlertWithNativeCallback");
+            ASSERT_EQ(alerts.size(), 2u);
+            alerts.erase(alerts.begin());
+            EXPECT_EQ(app->getSettingData()->getLifeCount(), 5) << "every record is rebuilt";
+        } else {
+            EXPECT_EQ(app->getSettingData()->getLifeCount(), c.lives);
+        }
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].args, (std::vector<std::string>{"Saved game damaged", notice, "", "OK", ""}));
+        ASSERT_TRUE(app->getCurrentThemeData());
+        EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), c.level);
+        EXPECT_TRUE(wtest::readFile(env.storePath + ".damaged-1") == bytes);
+
+        // What was kept is in the file for good.
+        app->saveSettingData();
+        AppData::destroyInstance();
+        eng::UserDefault::resetForTests(env.storePath);
+        EXPECT_EQ(storedSettings()->getLifeCount(), c.themeCheckFails ? 5 : c.lives);
+        for (const std::string& file : {env.storePath, env.storePath + ".damaged-1"}) {
+            std::filesystem::remove(file);
+            std::filesystem::remove(file + "-wal");
+            std::filesystem::remove(file + "-shm");
+        }
+    }
+}
+
+// A record changed in place on disk (cut short, one character changed) no longer matches the check value
+// saved with it: it takes the data-error path, and its code is kept aside. A record saved without a check
+// value (by an older build) is read by its own checks alone.
+TEST_F(AppDataTest, ARecordDamagedInPlaceTakesTheDataErrorPath) {
+    struct Case {
+        std::string name;
+        const char* key;
+        std::function<std::string(const std::string& code)> damage;
+    };
+    std::vector<Case> cases = {
+        {"a theme record cut to 140 characters", "ssd1",
+         [](const std::string& code) { return code.substr(0, 140); }},
+        {"a settings record cut to half", "ssd0",
+         [](const std::string& code) { return code.substr(0, code.size() / 2); }},
+        {"a settings record missing its last character", "ssd0",
+         [](const std::string& code) { return code.substr(0, code.size() - 1); }},
+    };
+    std::mt19937 rng(17);
+    for (int i = 0; i < 24; ++i) {
+        const size_t at = rng();
+        const char with = static_cast<char>('A' + rng() % 26);
+        cases.push_back({"one character changed in the theme record (" + std::to_string(i) + ")", "ssd1",
+                         [at, with](const std::string& code) {
+                             std::string changed = code;
+                             size_t i = at % changed.size();
+                             changed[i] =
+                                 changed[i] == with ? static_cast<char>(with == 'A' ? 'B' : 'A') : with;
+                             return changed;
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeSettings(settingValues(NOW - 30));
+        storeTheme(themeValues());
+        const std::string damaged = c.damage(env.store()->getStringForKey(c.key));
+        env.store()->setStringForKey(c.key, damaged);
+        env.platform.calls.clear();
+
+        AppData* app = AppData::getInstance();
+        const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].args[0], "Game data error!");
+        answerAlert(-1);
+        EXPECT_EQ(env.store()->getStringForKey(std::string(c.key) + ".damaged-1"), damaged);
+        EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 1);
+        EXPECT_EQ(env.store()->getStringForKey("ssd0.check"), "") << "the reset takes the check values too";
+        AppData::destroyInstance();
+        for (const char* key : {"ssd0.damaged-1", "ssd1.damaged-1"}) env.store()->deleteValueForKey(key);
+    }
+
+    // A record of an older build, without a check value, is read as before.
+    env.store()->setStringForKey("ssd1", encodeRecord(themeValues(), ThemeData::RECORD_KEY));
+    env.platform.calls.clear();
+    AppData* app = AppData::getInstance();
+    EXPECT_TRUE(env.platform.callsOf("showAlertWithNativeCallback").empty());
+    EXPECT_EQ(app->getCurrentThemeData()->getEnableLevel(), 12);
+    app->saveCurrentThemeData();
+    EXPECT_EQ(env.store()->getStringForKey("ssd1.check"),
+              record::checkOf(env.store()->getStringForKey("ssd1")))
+        << "its next save adds one";
+}
+
+// A save that fails while an alert waits for its answer does not take that alert's place: the answer still
+// reaches the game, and the save problem is told once the alert is closed.
+TEST_F(AppDataTest, ASaveThatFailsWhileAnAlertWaitsLeavesThatAlertItsAnswer) {
+    storeSettings(settingValues(NOW - 30));
+    eng::UserDefault::resetForTests(env.storePath);  // nothing of the store is open across the fork
+    wtest::FileHolder otherProgram(
+        [&] {
+            sqlite3* db = nullptr;
+            return sqlite3_open(env.storePath.c_str(), &db) == SQLITE_OK &&
+                   sqlite3_exec(db, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO data VALUES ('holder', 'x');",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+        },
+        true);
+    AppData* app = AppData::getInstance();
+    std::vector<MZAlertReturn> answers;
+    MZSystemUtils::showAlert("Restore", "Restore the progress?", "No", "Yes",
+                             [&](MZAlertReturn answer) { answers.push_back(answer); });
+    otherProgram.start();
+    ASSERT_TRUE(otherProgram.isHolding());
+    app->getSettingData()->loseLife();
+    app->saveSettingData();
+    EXPECT_EQ(env.platform.callsOf("showAlertWithNativeCallback").size(), 1u) << "the question stays alone";
+
+    answerAlert(-1);
+    EXPECT_EQ(answers, std::vector<MZAlertReturn>{MZAlertReturn::Positive});
+    stepSeconds(1);
+    const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].args[0], "Progress not saved");
+    EXPECT_EQ(alerts[1].args[1], "The game could not save your progress in \"" + env.storePath +
+                                     "\": another program is using it. It tries again at every save.");
+    otherProgram.letGo();
+    app->saveCurrentThemeData();
+    EXPECT_EQ(storedSettings()->getLifeCount(), 2)
+        << "the life lost while it failed is saved with the next save";
+}
+
+// A damaged record in a store that cannot be written: the data-error alert, then the run plays on the rebuilt
+// defaults, and the file keeps every record it had.
+TEST_F(AppDataTest, ADamagedRecordInAStoreThatCannotBeWrittenLosesNothingStored) {
+    const std::string disk = env.dir / "read-only";
+    std::filesystem::create_directory(disk);
+    const std::string file = disk + "/userdefault.sqlite";
+    eng::UserDefault::resetForTests(file);
+    std::vector<int32_t> values = settingValues(NOW);
+    values[3] = 6;  // more lives than there can be
+    storeSettings(values);
+    storeTheme(themeValues());
+    ASSERT_TRUE(env.store()->flush());
+    const std::vector<std::pair<std::string, std::string>> before = env.store()->getAll();
+    eng::UserDefault::resetForTests();
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const std::string report = wtest::runInChild([&]() -> std::string {
+        if (!wtest::obeyFilePermissions()) return "skip";
+        eng::UserDefault::resetForTests(file);
+        AppData* app = AppData::getInstance();
+        auto alerts = [&] { return env.platform.callsOf("showAlertWithNativeCallback"); };
+        std::string r = "alerts " + std::to_string(alerts().size()) + " \"" + alerts()[0].args[0] + "\"";
+        answerAlert(-1);
+        r += "; then " + std::to_string(app->getSettingData()->getLifeCount()) + " lives, level " +
+             std::to_string(app->getCurrentThemeData()->getEnableLevel());
+        app->getSettingData()->loseLife();
+        app->saveSettingData();
+        stepSeconds(1);
+        r += "; alerts " + std::to_string(alerts().size()) + " \"" + alerts().back().args[0] + "\"";
+        AppData::destroyInstance();
+        eng::UserDefault::resetForTests();
+        return r;
+    });
+    ::chmod(file.c_str(), 0644);
+    if (report == "skip") GTEST_SKIP() << "this process may not give up its permission override";
+    EXPECT_EQ(report,
+              "alerts 1 \"Game data error!\"; then 5 lives, level 1; alerts 2 \"Progress not saved\"");
+    eng::UserDefault::resetForTests(file);
+    EXPECT_EQ(env.store()->getAll(), before) << "every record the file had is still there";
+}
+
+// A save that fails tells the player once in the run, with the reason, and the next save tries again; the
+// records are read all the same. Each case runs in a process of its own, which can have a small disk, or
+// obey file permissions even as root; a case the process may not set up skips its whole test.
+class SaveFailureTest : public AppDataTest {
+protected:
     struct Case {
         const char* name;
         bool smallDisk;
@@ -686,22 +916,13 @@ TEST_F(AppDataTest, ASaveThatFailsTellsThePlayerOnceAndTheNextSaveTriesAgain) {
         std::function<void(const std::string& file)> giveBack;
         const char* reason;
     };
-    const std::vector<Case> cases = {
-        {"a full disk", true, [](const std::string& file) { return wtest::fillDisk(file + ".filler") > 0; },
-         [](const std::string& file) { ::unlink((file + ".filler").c_str()); }, "the disk is full"},
-        {"a read-only file", false,
-         [](const std::string& file) {
-             return wtest::obeyFilePermissions() && ::chmod(file.c_str(), 0444) == 0;
-         },
-         [](const std::string& file) { ::chmod(file.c_str(), 0644); }, "the file can only be read"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string disk = env.dir / c.name;
+
+    // What the child saw, or "skip" when it could not set the case up.
+    std::string run(const Case& c, const std::string& file) {
+        const std::string disk = std::filesystem::path(file).parent_path();
         std::filesystem::create_directory(disk);
-        const std::string file = disk + "/userdefault.sqlite";
         eng::UserDefault::resetForTests();
-        const std::string report = wtest::runInChild([&]() -> std::string {
+        return wtest::runInChild([&]() -> std::string {
             if (c.smallDisk && !wtest::mountSmallDisk(disk, 512 * 1024)) return "skip";
             eng::UserDefault::resetForTests(file);
             storeSettings(settingValues(NOW - 30));  // 3 lives, 4 thunderbolts
@@ -725,8 +946,7 @@ TEST_F(AppDataTest, ASaveThatFailsTellsThePlayerOnceAndTheNextSaveTriesAgain) {
             if (!alerts().empty()) r += "; \"" + alerts()[0].args[0] + "\": " + alerts()[0].args[1];
             c.giveBack(file);
             app->saveSettingData();
-            app->saveCurrentThemeData();
-            r += "; alerts after the saves that went through " + std::to_string(alerts().size());
+            r += "; alerts after the save that went through " + std::to_string(alerts().size());
             AppData::destroyInstance();
             eng::UserDefault::resetForTests(file);
             r += "; stored " + std::to_string(storedSettings()->getThunderboltCount()) +
@@ -734,17 +954,37 @@ TEST_F(AppDataTest, ASaveThatFailsTellsThePlayerOnceAndTheNextSaveTriesAgain) {
             eng::UserDefault::resetForTests();
             return r;
         });
-        if (report == "skip") {
-            std::cout << "[  SKIPPED ] " << c.name << ": this process may not set it up\n";
-            continue;
-        }
-        EXPECT_EQ(report,
-                  "read 3 lives and level 12; alerts at the start 0; alerts after three failed saves 1; "
-                  "\"Progress not saved\": The game could not save your progress in \"" +
-                      file + "\": " + c.reason +
-                      ". It tries again at every save.; alerts after the saves that went through 1; "
-                      "stored 7 thunderbolts and 10 drops");
     }
+    static std::string expected(const Case& c, const std::string& file) {
+        return "read 3 lives and level 12; alerts at the start 0; alerts after three failed saves 1; "
+               "\"Progress not saved\": The game could not save your progress in \"" +
+               file + "\": " + c.reason +
+               ". It tries again at every save.; alerts after the save that went through 1; "
+               "stored 7 thunderbolts and 10 drops";
+    }
+};
+
+TEST_F(SaveFailureTest, OnAFullDisk) {
+    const Case c = {
+        "a full disk", true, [](const std::string& file) { return wtest::fillDisk(file + ".filler") > 0; },
+        [](const std::string& file) { ::unlink((file + ".filler").c_str()); }, "the disk is full"};
+    const std::string file = env.dir / "disk/userdefault.sqlite";
+    const std::string report = run(c, file);
+    if (report == "skip") GTEST_SKIP() << "this process may not mount a small disk of its own";
+    EXPECT_EQ(report, expected(c, file));
+}
+
+TEST_F(SaveFailureTest, OnAReadOnlyFile) {
+    const Case c = {"a read-only file", false,
+                    [](const std::string& file) {
+                        return wtest::obeyFilePermissions() && ::chmod(file.c_str(), 0444) == 0;
+                    },
+                    [](const std::string& file) { ::chmod(file.c_str(), 0644); },
+                    "the file can only be read"};
+    const std::string file = env.dir / "folder/userdefault.sqlite";
+    const std::string report = run(c, file);
+    if (report == "skip") GTEST_SKIP() << "this process may not give up its permission override";
+    EXPECT_EQ(report, expected(c, file));
 }
 
 // A second copy of the game started while the first one runs reads the records, says at once that it saves
@@ -785,6 +1025,62 @@ TEST_F(AppDataTest, ASecondCopyOfTheGameSaysSoAndPlaysWithoutSaving) {
     eng::UserDefault::resetForTests(env.storePath);
     EXPECT_EQ(env.store()->getStringForKey("ssd0"), settingsCode);
     EXPECT_EQ(env.store()->getStringForKey("ssd1"), themeCode);
+}
+
+// Once the first copy ends, the second copy's next save takes the store back: with the records as it read
+// them, everything it holds goes in; when another copy saved meanwhile, those records are kept, read again,
+// and the player is told.
+TEST_F(AppDataTest, ASecondCopyTakesTheStoreBackOnceTheFirstEnds) {
+    for (const bool savedMeanwhile : {false, true}) {
+        SCOPED_TRACE(savedMeanwhile ? "another copy saved meanwhile" : "nobody saved meanwhile");
+        storeSettings(settingValues(NOW - 30));  // 3 lives
+        storeTheme(themeValues());               // level 12, 9 drops
+        eng::UserDefault::resetForTests(env.storePath);
+        wtest::FileHolder firstCopy([&] {
+            eng::UserDefault::resetForTests(env.storePath);
+            return !env.store()->getStringForKey("ssd0").empty();
+        });
+        ASSERT_TRUE(firstCopy.isHolding());
+        env.platform.calls.clear();
+        AppData* app = AppData::getInstance();
+        app->setIsPlayedGameSuccess(false);
+        app->setCurrentLevel(12);
+        app->updateAndSaveCurrentThemeData();  // 10 drops, not saved: the first copy has the store
+        firstCopy.letGo();
+        if (savedMeanwhile) {
+            EXPECT_EQ(wtest::runInChild([&] {
+                          eng::UserDefault::resetForTests(env.storePath);
+                          std::vector<int32_t> theme = themeValues();
+                          theme[4] = 13;
+                          gamedata::storeRecord("ssd1", encodeRecord(theme, ThemeData::RECORD_KEY));
+                          env.store()->flush();
+                          eng::UserDefault::resetForTests();
+                          return std::string("saved");
+                      }),
+                      "saved");
+        }
+
+        app->getSettingData()->loseLife();
+        app->saveSettingData();
+        AppData::destroyInstance();
+        eng::UserDefault::resetForTests(env.storePath);
+        const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+        if (savedMeanwhile) {
+            ASSERT_EQ(alerts.size(), 2u);
+            EXPECT_EQ(alerts[1].args[0], "Progress of another copy kept");
+            EXPECT_EQ(alerts[1].args[1],
+                      "Another copy of the game saved its progress in \"" + env.storePath +
+                          "\" while this one ran: that progress was kept, and this run goes "
+                          "on from it.");
+            EXPECT_EQ(storedTheme()->getEnableLevel(), 13);
+            EXPECT_EQ(storedTheme()->getDropCount(), 9);
+            EXPECT_EQ(storedSettings()->getLifeCount(), 3);
+        } else {
+            EXPECT_EQ(alerts.size(), 1u) << "only the start's notice";
+            EXPECT_EQ(storedTheme()->getDropCount(), 10) << "the theme saved while held goes in too";
+            EXPECT_EQ(storedSettings()->getLifeCount(), 2);
+        }
+    }
 }
 
 // Random play on the real store, from random progress the game could have written: levels won and lost,

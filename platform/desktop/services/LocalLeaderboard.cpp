@@ -14,8 +14,37 @@ namespace {
 constexpr const char* TAG = "desktop";
 constexpr char INDEX_SEPARATOR = '\n';
 
+constexpr const char* FILE_NAME = "leaderboard.sqlite";
+constexpr const char* KEY_PREFIX = "desktop.";
+
 eng::UserDefault* store() {
-    return eng::UserDefault::getInstance();
+    return LocalLeaderboard::store();
+}
+
+// Moves the leaderboard's keys an older build kept among the game's saves into the board's own file; a key
+// the board already holds keeps the board's value. The saves lose them only once the board has them.
+void takeOverOlderKeys(eng::UserDefault& board) {
+    eng::UserDefault* saves = eng::UserDefault::getInstance();
+    std::vector<std::pair<std::string, std::string>> missing;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : saves->getAll()) {
+        if (key.rfind(KEY_PREFIX, 0) != 0) continue;
+        keys.push_back(key);
+        if (board.getStringForKey(key).empty()) missing.emplace_back(key, value);
+    }
+    if (keys.empty()) return;
+    if (!missing.empty() && !(board.setStringsForKeys(missing) && board.flush())) {
+        eng::platformLog(eng::LogLevel::Error, TAG,
+                         "game service: cannot move the leaderboard out of \"%s\" into \"%s\": %s; it stays "
+                         "where it is",
+                         saves->getFilePath().c_str(), board.getFilePath().c_str(),
+                         board.getProblem().c_str());
+        return;
+    }
+    saves->deleteValuesForKeys(keys);
+    saves->flush();
+    eng::platformLog(eng::LogLevel::Info, TAG, "game service: the leaderboard moved from \"%s\" into \"%s\"",
+                     saves->getFilePath().c_str(), board.getFilePath().c_str());
 }
 
 std::function<std::time_t()>& clock() {
@@ -66,6 +95,21 @@ void keepBestFirst(std::vector<LocalLeaderboard::Entry>& entries) {
 }  // namespace
 
 LocalLeaderboard::LocalLeaderboard(AlertDialog& alerts) : alerts_(alerts) {}
+
+eng::UserDefault* LocalLeaderboard::store() {
+    static auto* board = new eng::UserDefault(std::string());
+    static auto* boardPath = new std::string();
+    // Beside the game's saves, wherever they are.
+    const std::string saves = eng::UserDefault::getInstance()->getFilePath();
+    const size_t slash = saves.rfind('/');
+    const std::string path = (slash == std::string::npos ? "" : saves.substr(0, slash + 1)) + FILE_NAME;
+    if (*boardPath != path) {
+        *boardPath = path;
+        board->setFilePath(path);
+        takeOverOlderKeys(*board);
+    }
+    return board;
+}
 
 void LocalLeaderboard::setClock(std::function<std::time_t()> source) {
     clock() = std::move(source);

@@ -1,6 +1,8 @@
 #pragma once
-// The game service on the desktop: a local leaderboard kept in the key-value store. It reports the
-// connection shortly after it starts, keeps the best score saved to each leaderboard and its best scores
+// The game service on the desktop: a local leaderboard kept in a key-value store of its own, the file
+// "leaderboard.sqlite" beside the game's saves, so that it stands in for a remote service: a lost or damaged
+// save file can be restored from it. The keys an older build kept among the saves move into it. It reports
+// the connection shortly after it starts, keeps the best score saved to each leaderboard and its best scores
 // with the day each was saved, answers loads through the score entry point and shows the leaderboards to
 // the player as a notice of the alert dialog (headless: in the log).
 //
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/UserDefault.h"
 #include "platform/desktop/services/AlertDialog.h"
 #include "platform/desktop/services/MainLoopQueue.h"
 
@@ -62,6 +65,8 @@ public:
     static std::vector<Entry> getBestScores(const std::string& leaderboard);
     /// The text shown by showLeaderboard.
     static std::string describe();
+    /// The store the board keeps its keys in (beside the game's saves; opened on first use).
+    static eng::UserDefault* store();
     /// Where the dates come from (none: the system clock); the day is the local one.
     static void setClock(std::function<std::time_t()> clock);
 
