@@ -7,6 +7,8 @@
 #include <numeric>
 #include <sstream>
 
+#include "content/levels/LevelWarnings.h"
+
 namespace levels {
 
 std::string SourceError::text() const {
@@ -28,9 +30,6 @@ constexpr int kMaxRows = 5;
 constexpr int kMaxRepeat = 100;
 constexpr int kMaxTrackPoints = 240;
 constexpr int kMaxBombCount = 99;
-// Ticks of block movement checked for collisions: one common period of every track (capped), plus the
-// move that starts the next period.
-constexpr long kMaxCheckedTicks = 5040;
 
 const char* faceName(Face f) {
     switch (f) {
@@ -145,8 +144,11 @@ private:
     bool applyBomb(const Directive& d);
     bool applySpike(const Directive& d);
     bool applySolution(const Directive& d);
+    bool applyTrap(const Directive& d);
     bool checkBlocks();
     bool checkMoves();
+    bool checkPair(const Block& a, const Block& b);
+    bool checkTraps();
 
     Level* level_;
     SourceError* error_;
@@ -161,18 +163,22 @@ bool Parser::run(const std::string& text) {
     if (!readLines(text) || !buildGrid()) return false;
     for (const Directive& d : directives_) {
         const std::string& k = d.w[0];
-        bool ok =
-            k == "larva"   ? applyLarva(d)
-            : k == "track" ? applyTrack(d)
-            : k == "bomb"  ? applyBomb(d)
-            : k == "spike" ? applySpike(d)
-            : k == "solution"
-                ? applySolution(d)
-                : fail(d.line, "unknown line '" + k + "' (known: grid, larva, track, bomb, spike, solution)");
+        bool ok = k == "larva"      ? applyLarva(d)
+                  : k == "track"    ? applyTrack(d)
+                  : k == "bomb"     ? applyBomb(d)
+                  : k == "spike"    ? applySpike(d)
+                  : k == "solution" ? applySolution(d)
+                  : k == "trap"
+                      ? applyTrap(d)
+                      : fail(d.line, "unknown line '" + k +
+                                         "' (known: grid, larva, track, bomb, spike, solution, trap)");
         if (!ok) return false;
     }
     if (larvaLine_ == 0) return fail(lastLine_, "the level has no 'larva' line");
-    return checkBlocks() && checkMoves();
+    const bool finish = std::any_of(level_->blocks.begin(), level_->blocks.end(),
+                                    [](const Block& b) { return b.kind == BlockKind::Finish; });
+    if (!finish) return fail(gridLine_, "the level has no finish block (F): it could never be won");
+    return checkBlocks() && checkMoves() && checkTraps();
 }
 
 bool Parser::readLines(const std::string& text) {
@@ -420,6 +426,43 @@ bool Parser::applySolution(const Directive& d) {
     return true;
 }
 
+bool Parser::applyTrap(const Directive& d) {
+    if (d.w.size() != 3)
+        return fail(d.line, "expected: trap i,j x,y (the moving block, then where it stays)");
+    const Block* b = blockArg(d, 1);
+    if (!b) return false;
+    if (b->kind != BlockKind::Moving && b->kind != BlockKind::Bomb)
+        return fail(d.line,
+                    "only moving blocks (M) and bombs (B) set traps; " + cellText(b->cell) + " is not one");
+    Trap t;
+    t.block = b->cell;
+    t.line = d.line;
+    if (!toPair(d.w[2], &t.at.i, &t.at.j)) return fail(d.line, "'" + d.w[2] + "' is not a cell x,y");
+    for (const Trap& other : level_->traps)
+        if (other.block == t.block && other.at == t.at)
+            return fail(d.line, "a second trap of the block at " + cellText(t.block) + " at " +
+                                    cellText(t.at) + " (the first is line " + std::to_string(other.line) +
+                                    ")");
+    level_->traps.push_back(t);
+    return true;
+}
+
+// A trap line stands for a climb the compiler would warn of; one that names no such climb (a track changed
+// since, a cell mistyped) would keep quiet about nothing and hide the next real one.
+bool Parser::checkTraps() {
+    const std::vector<OneTickClimb> climbs = oneTickClimbs(*level_);
+    for (const Trap& t : level_->traps) {
+        const bool found = std::any_of(climbs.begin(), climbs.end(), [&](const OneTickClimb& c) {
+            return c.block->cell == t.block && c.at == t.at;
+        });
+        if (!found)
+            return fail(t.line, "the block at " + cellText(t.block) + " sets no trap at " + cellText(t.at) +
+                                    ": it does not stay there for one tick only where a larva's head can "
+                                    "climb it");
+    }
+    return true;
+}
+
 bool Parser::checkBlocks() {
     for (const Block& b : level_->blocks) {
         if (b.kind == BlockKind::Moving && b.trackLine == 0)
@@ -432,48 +475,52 @@ bool Parser::checkBlocks() {
 }
 
 // Plays the block ticks and checks that no moving block ever runs into another block, at rest or on the way.
-// Every moving block travels in a straight line with the same easing over the same 0.3 s, so sampling the
-// common progress of all moves finds every overlap.
 bool Parser::checkMoves() {
-    std::vector<const Block*> all;
-    long period = 1;
-    bool moving = false;
-    for (const Block& b : level_->blocks) {
-        all.push_back(&b);
-        if (b.track.empty()) continue;
-        moving = true;
-        period = std::min(kMaxCheckedTicks, std::lcm(period, static_cast<long>(b.track.size())));
+    const std::vector<Block>& all = level_->blocks;
+    for (size_t a = 0; a < all.size(); ++a) {
+        for (size_t b = a + 1; b < all.size(); ++b) {
+            if (all[a].track.empty() && all[b].track.empty()) continue;
+            if (!checkPair(all[a], all[b])) return false;
+        }
     }
-    if (!moving) return true;
-    auto at = [](const Block* b, long tick) -> std::pair<double, double> {
-        if (b->track.empty() || tick == 0) return {b->cell.i, b->cell.j};
-        const Offset& o = b->track[(tick - 1) % static_cast<long>(b->track.size())];
-        return {b->cell.i + o.x, b->cell.j + o.y};
+    return true;
+}
+
+// Two blocks come back to the same places every common period of their two tracks (a block without one
+// stays put), so one such period and the move that starts the next hold every meeting they can have. Every
+// moving block travels in a straight line with the same easing over the same 0.3 s, so sampling the common
+// progress of both moves finds every overlap.
+bool Parser::checkPair(const Block& a, const Block& b) {
+    const long period = std::lcm(std::max<long>(1, static_cast<long>(a.track.size())),
+                                 std::max<long>(1, static_cast<long>(b.track.size())));
+    auto at = [](const Block& block, long tick) -> std::pair<double, double> {
+        if (block.track.empty() || tick == 0) return {block.cell.i, block.cell.j};
+        const Offset& o = block.track[(tick - 1) % static_cast<long>(block.track.size())];
+        return {block.cell.i + o.x, block.cell.j + o.y};
     };
     // Two 33-point blocks in 44-point cells overlap when their cells are less than 3/4 of a cell apart on
     // both axes.
     const double limit = 0.75 - 1e-6;
     for (long tick = 1; tick <= period + 1; ++tick) {
-        for (size_t a = 0; a < all.size(); ++a) {
-            for (size_t b = a + 1; b < all.size(); ++b) {
-                if (all[a]->track.empty() && all[b]->track.empty()) continue;
-                auto a0 = at(all[a], tick - 1), a1 = at(all[a], tick);
-                auto b0 = at(all[b], tick - 1), b1 = at(all[b], tick);
-                for (int s = 0; s <= 32; ++s) {
-                    double f = s / 32.0;
-                    double dx =
-                        (a0.first + (a1.first - a0.first) * f) - (b0.first + (b1.first - b0.first) * f);
-                    double dy =
-                        (a0.second + (a1.second - a0.second) * f) - (b0.second + (b1.second - b0.second) * f);
-                    if (std::fabs(dx) < limit && std::fabs(dy) < limit) {
-                        const Block* mover = all[a]->track.empty() ? all[b] : all[a];
-                        const Block* other = mover == all[a] ? all[b] : all[a];
-                        return fail(mover->trackLine, "the track of the block at " + cellText(mover->cell) +
-                                                          " runs it into the block from " +
-                                                          cellText(other->cell) + " on block tick " +
-                                                          std::to_string(tick));
-                    }
-                }
+        const auto a0 = at(a, tick - 1), a1 = at(a, tick);
+        const auto b0 = at(b, tick - 1), b1 = at(b, tick);
+        // Moves whose cells stay a whole cell apart on one axis cannot meet on the way.
+        if (std::min(a0.first, a1.first) - std::max(b0.first, b1.first) >= 1 ||
+            std::min(b0.first, b1.first) - std::max(a0.first, a1.first) >= 1 ||
+            std::min(a0.second, a1.second) - std::max(b0.second, b1.second) >= 1 ||
+            std::min(b0.second, b1.second) - std::max(a0.second, a1.second) >= 1)
+            continue;
+        for (int s = 0; s <= 32; ++s) {
+            const double f = s / 32.0;
+            const double dx = (a0.first + (a1.first - a0.first) * f) - (b0.first + (b1.first - b0.first) * f);
+            const double dy =
+                (a0.second + (a1.second - a0.second) * f) - (b0.second + (b1.second - b0.second) * f);
+            if (std::fabs(dx) < limit && std::fabs(dy) < limit) {
+                const Block& mover = a.track.empty() ? b : a;
+                const Block& other = &mover == &a ? b : a;
+                return fail(mover.trackLine, "the track of the block at " + cellText(mover.cell) +
+                                                 " runs it into the block from " + cellText(other.cell) +
+                                                 " on block tick " + std::to_string(tick));
             }
         }
     }

@@ -1,7 +1,8 @@
 // A level as its source describes it: a picture of the blocks by cell, and the lines that give the moving
 // blocks their tracks, the bombs their counts, the spikes their faces and phases, the larva its start, and
-// the recorded solutions. `parseLevel` reads and checks a source; `writeMap` (MapWriter.h) turns the result
-// into the map XML the game reads. The format is described in content/levels/README.md.
+// the recorded solutions and the traps that are its puzzle. `parseLevel` reads and checks a source;
+// `writeMap` (MapWriter.h) turns the result into the map XML the game reads. The format is described in
+// content/levels/README.md.
 #pragma once
 
 #include <map>
@@ -55,6 +56,14 @@ struct Block {
     std::vector<Spike> spikes;  // plain and finish blocks only
 };
 
+// A move the compiler would warn of that is the level's own puzzle, as its source says: the moving block from
+// `block` stays at `at` for one tick only, and a larva that climbs it there is torn (LevelWarnings.h).
+struct Trap {
+    Cell block;
+    Cell at;
+    int line = 0;
+};
+
 // A recorded way through the level: tap times in seconds after the level start and what they lead to.
 struct Solution {
     std::string name;
@@ -71,6 +80,7 @@ struct Level {
     Cell larvaCell;             // the block whose top face the larva starts on
     bool larvaLeft = false;     // mirrored larva, walking left on top faces
     std::vector<Solution> solutions;
+    std::vector<Trap> traps;
 
     // The block in that cell, or null.
     const Block* blockAt(Cell c) const;

@@ -29,7 +29,7 @@ bool standsOn(const Level& level, Cell c) {
 // the larva lying folded along the face, and the head's next step, which can only be the one over the face's
 // top corner, drags the middle of the larva through the block while the step ignores blocks; when blocks
 // count again the larva is torn apart. A block that stays a tick longer leaves the tail that tick to follow.
-void warnOfTheClimb(const Level& level, const Block& block, std::vector<SourceError>* out) {
+void findClimbs(const Level& level, const Block& block, std::vector<OneTickClimb>* out) {
     // The larva walks right on top faces, the mirrored one left.
     const int ahead = level.larvaLeft ? -1 : 1;
     // Where the block stands tick by tick: its own cell, then the track's points in turn, round and round.
@@ -48,22 +48,41 @@ void warnOfTheClimb(const Level& level, const Block& block, std::vector<SourceEr
         const Cell at{block.cell.i + from.x, block.cell.j + from.y};
         const Cell start{at.i - ahead, at.j - 1};
         if (!standsOn(level, start) || !told.insert({at.i, at.j, dx, dy}).second) continue;
-        out->push_back({"", block.trackLine,
-                        "the block at " + cellText(block.cell) + " stays at " + cellText(at) +
-                            " for one tick only, then " + (lifts ? "lifts" : "moves one cell on") +
-                            ": a larva's head that climbs its " + (ahead > 0 ? "left" : "right") +
-                            " face from the block at " + cellText(start) +
-                            " is carried off before the tail can follow, the tail then has only the long "
-                            "step, and the head's next step, over the top corner, tears the larva"});
+        out->push_back({&block, at, start, lifts});
     }
+}
+
+bool isTrap(const Level& level, const OneTickClimb& climb) {
+    for (const Trap& t : level.traps)
+        if (t.block == climb.block->cell && t.at == climb.at) return true;
+    return false;
 }
 
 }  // namespace
 
+std::vector<OneTickClimb> oneTickClimbs(const Level& level) {
+    std::vector<OneTickClimb> out;
+    for (const Block& block : level.blocks) {
+        if (!block.track.empty()) findClimbs(level, block, &out);
+    }
+    return out;
+}
+
 std::vector<SourceError> levelWarnings(const Level& level) {
     std::vector<SourceError> out;
-    for (const Block& block : level.blocks) {
-        if (!block.track.empty()) warnOfTheClimb(level, block, &out);
+    const bool right = !level.larvaLeft;
+    for (const OneTickClimb& c : oneTickClimbs(level)) {
+        if (isTrap(level, c)) continue;
+        out.push_back({"", c.block->trackLine,
+                       "the block at " + cellText(c.block->cell) + " stays at " + cellText(c.at) +
+                           " for one tick only, then " + (c.lifts ? "lifts" : "moves one cell on") +
+                           ": a larva's head that climbs its " + (right ? "left" : "right") +
+                           " face from the block at " + cellText(c.start) +
+                           " is carried off before the tail can follow, the tail then has only the long "
+                           "step, and the head's next step, over the top corner, tears the larva (if that "
+                           "is the level's trap, say so with 'trap " +
+                           std::to_string(c.block->cell.i) + "," + std::to_string(c.block->cell.j) + " " +
+                           std::to_string(c.at.i) + "," + std::to_string(c.at.j) + "')"});
     }
     return out;
 }

@@ -195,6 +195,9 @@ struct BadSource {
 // A 4 x 3 level whose lines the cases below extend.
 #define GRID3 "grid\n....\n....\n#.#F\nend\n"
 #define LARVA "larva 0,0 right\n"
+// The start block (0,1) with a moving block diagonally above and ahead of it, whose left face the head
+// climbs.
+#define LIFT_GRID "grid\n....\n.M..\n#..F\n....\nend\nlarva 0,1 right\n"
 
 const BadSource kBadSources[] = {
     {"no grid", "larva 0,0 right\n", 1, "the level has no grid"},
@@ -211,6 +214,7 @@ const BadSource kBadSources[] = {
     {"words after grid", "grid 4 3\n....\nend\n", 1, "'grid' takes nothing on its line"},
     {"unknown line", GRID3 LARVA "wall 1,0\n", 7, "unknown line 'wall'"},
     {"no larva", GRID3 "\n# the end\n", 7, "the level has no 'larva' line"},
+    {"no finish", "grid\n....\n....\n#.#.\nend\n" LARVA, 1, "the level has no finish block (F)"},
     {"larva on nothing", GRID3 "larva 1,0 right\n", 6, "no block in cell (1,0)"},
     {"larva under a block", "grid\n....\n#...\n#..F\nend\nlarva 0,0 right\n", 6,
      "needs the cell (0,1) above its block empty"},
@@ -245,6 +249,10 @@ const BadSource kBadSources[] = {
     {"collision in a later period",
      "grid\n.....\n.....\n#M.MF\nend\n" LARVA "track 1,0 0,0 1,0\ntrack 3,0 0,0*2 -1,0\n", 7,
      "on block tick 6"},
+    // Tracks of 97 and 89 points: the two ferries first meet in the gap between them on tick 6001.
+    {"ferries that meet late in their common period",
+     "grid\n.....\n.....\n#M.MF\nend\n" LARVA "track 1,0 0,0*83 1,0 0,0*13\ntrack 3,0 0,0*37 -1,0 0,0*51\n",
+     7, "the track of the block at (1,0) runs it into the block from (3,0) on block tick 6001"},
     {"bomb without count", "grid\n....\n....\n#B.F\nend\n" LARVA, 4, "the bomb at (1,0) has no 'bomb' count"},
     {"bomb count zero", "grid\n....\n....\n#B.F\nend\n" LARVA "bomb 1,0 0\n", 7,
      "must be a whole number from 1 to 99"},
@@ -272,6 +280,16 @@ const BadSource kBadSources[] = {
      "tap times must increase: 2.0 after 2.0"},
     {"second solution name", GRID3 LARVA "solution walk win 1.0\nsolution walk fail 2.0\n", 8,
      "a second solution 'walk' (the first is line 7)"},
+    {"trap arguments", GRID3 LARVA "trap 2,0\n", 7, "expected: trap i,j x,y"},
+    {"trap of a plain block", GRID3 LARVA "trap 2,0 2,0\n", 7,
+     "only moving blocks (M) and bombs (B) set traps"},
+    {"trap cell text", LIFT_GRID "track 1,2 0,1 0,0\ntrap 1,2 up\n", 9, "'up' is not a cell x,y"},
+    {"trap where the block stays longer", LIFT_GRID "track 1,2 0,0 0,1 0,0\ntrap 1,2 1,2\n", 9,
+     "the block at (1,2) sets no trap at (1,2)"},
+    {"trap of another cell", LIFT_GRID "track 1,2 0,1 0,0\ntrap 1,2 1,3\n", 9,
+     "the block at (1,2) sets no trap at (1,3)"},
+    {"second trap", LIFT_GRID "track 1,2 0,1 0,0\ntrap 1,2 1,2\ntrap 1,2 1,2\n", 10,
+     "a second trap of the block at (1,2) at (1,2) (the first is line 9)"},
 };
 
 class LevelCompilerBadSource : public ::testing::TestWithParam<BadSource> {};
@@ -395,19 +413,15 @@ struct WarningCase {
     const char* message;  // a part of the one warning, or null for none
 };
 
-// The start block (0,1) with a moving block diagonally above and ahead of it, whose left face the head
-// climbs.
-#define ELEVATOR_GRID "grid\n....\n.M..\n#..F\n....\nend\nlarva 0,1 right\n"
-
 const WarningCase kWarningCases[] = {
-    {"lifts after one tick", ELEVATOR_GRID "track 1,2 0,1 0,0\n",
+    {"lifts after one tick", LIFT_GRID "track 1,2 0,1 0,0\n",
      "the block at (1,2) stays at (1,2) for one tick only, then lifts: a larva's head that climbs its left "
      "face "
      "from the block at (0,1)"},
-    {"moves on after one tick", ELEVATOR_GRID "track 1,2 1,0 0,0\n",
-     "for one tick only, then moves one cell on"},
-    {"dwells before it lifts", ELEVATOR_GRID "track 1,2 0,0 0,1 0,0\n", nullptr},
-    {"moves back over the start block", ELEVATOR_GRID "track 1,2 -1,0 0,0\n", nullptr},
+    {"moves on after one tick", LIFT_GRID "track 1,2 1,0 0,0\n", "for one tick only, then moves one cell on"},
+    {"dwells before it lifts", LIFT_GRID "track 1,2 0,0 0,1 0,0\n", nullptr},
+    {"moves back over the start block", LIFT_GRID "track 1,2 -1,0 0,0\n", nullptr},
+    {"named as the level's trap", LIFT_GRID "track 1,2 0,1 0,0\ntrap 1,2 1,2\n", nullptr},
     {"mirrored larva", "grid\n....\n..M.\nF..#\n....\nend\nlarva 3,1 left\ntrack 2,2 0,1 0,0\n",
      "climbs its right face from the block at (3,1)"},
 };
@@ -441,10 +455,25 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelCompilerWarning, ::testing::ValuesIn(kWarni
                              return n;
                          });
 
+// A trap line keeps quiet the climb it names and no other.
+TEST(LevelCompiler, ATrapKeepsOnlyItsOwnClimbQuiet) {
+    TempDir dir;
+    std::string source = dir / "lifts.lvl", out = dir / "lifts.xml", error;
+    wtest::writeFile(source,
+                     "grid\n.....\n.M.M.\n#.#.F\n.....\nend\nlarva 0,1 right\n"
+                     "track 1,2 0,1 0,0\ntrack 3,2 0,1 0,0\ntrap 1,2 1,2\n");
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(levels::compileFile(source, out, &error, &warnings)) << error;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind(source + ":9: warning: the block at (3,2) stays at (3,2)", 0), 0u)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("say so with 'trap 3,2 3,2'"), std::string::npos) << warnings[0];
+}
+
 TEST(LevelCompilerProgram, PrintsWarningsAndStillWritesTheMap) {
     TempDir dir;
     std::string source = dir / "lift.lvl", out = dir / "lift.xml";
-    wtest::writeFile(source, ELEVATOR_GRID "track 1,2 0,1 0,0\n");
+    wtest::writeFile(source, LIFT_GRID "track 1,2 0,1 0,0\n");
     std::string log;
     EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_LEVELC) + " " + source + " " + out, &log), 0);
     EXPECT_NE(log.find(source + ":8: warning: the block at (1,2) stays"), std::string::npos) << log;

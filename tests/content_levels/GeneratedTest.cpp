@@ -14,6 +14,7 @@
 
 #include "LevelsSupport.h"
 #include "content/common/Manifest.h"
+#include "content/levels/Compiler.h"
 #include "support/Command.h"
 #include "support/TempDir.h"
 
@@ -527,6 +528,18 @@ TEST(GeneratedFiles, MapsAreTheSameOnEveryRun) {
         EXPECT_FALSE(first.empty()) << stem;
         EXPECT_EQ(first, wtest::readFile(b / (stem + ".xml"))) << stem;
         EXPECT_EQ(first, wtest::readFile(built)) << stem << ": the build's map is not its source's";
+    }
+}
+
+// The build of the game's levels and test maps prints nothing for their designer: every climb the compiler
+// would warn of is either given the time it needs or named in its source as the level's trap.
+TEST(GeneratedFiles, EveryLevelCompilesWithoutAWarning) {
+    wtest::TempDir dir;
+    for (const std::string& source : levelSources()) {
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(levels::compileFile(source, dir / "map.xml", &error, &warnings)) << error;
+        for (const std::string& warning : warnings) ADD_FAILURE() << warning;
     }
 }
 
