@@ -49,6 +49,7 @@ void ActorLarvaBody::destroy() {
 void ActorLarvaBody::createSkin() {
     ActorBase::createSkin();
     isFlipArrow = MZStringUtils::hasPrefixInVector(getBodyID(), {"larvaHeadB", "larvaBodyB", "larvaTailB"});
+    isLegPart = isLegID(getBodyID());
 }
 
 bool ActorLarvaBody::init() {
@@ -153,11 +154,16 @@ void ActorLarvaBody::updateActorSkin() {
 void ActorLarvaBody::checkTearing() {
     MapLayer* map = getMapLayer();
     if (!joint || isDisconnectedBody || map->getIsHoldLarva() || killDropArmed) return;
-    const float stretch = (joint->GetAnchorA() - joint->GetAnchorB()).Length() * PIXELS_PER_METRE;
+    // The joints at the two legs never tear: the legs are pulled hardest by design. Whether a part is a leg
+    // was decided when it was made; this runs at every physics call.
+    if (isLegPart) return;
     MZActor* next = MZActor::fromBody(joint->GetBodyB());
-    // The joints at the two legs never tear: the legs are pulled hardest by design.
-    const bool inner = !isLegID(getBodyID()) && !(next && isLegID(next->getBodyID()));
-    if (!inner) return;
+    if (auto* nextPart = dynamic_cast<ActorLarvaBody*>(next)) {
+        if (nextPart->isLegPart) return;
+    } else if (next && isLegID(next->getBodyID())) {
+        return;
+    }
+    const float stretch = (joint->GetAnchorA() - joint->GetAnchorB()).Length() * PIXELS_PER_METRE;
     const bool tearA = inRange(jointOrder, 6, 10) && stretch >= 1.8f && map->getLarvaLength() >= 90.0f;
     const bool tearB = inRange(jointOrder, 5, 11) && stretch >= 6.0f;
     const bool kill = isHitKillSensor && inRange(jointOrder, 7, 9) && map->getIsBlockMoveTime();

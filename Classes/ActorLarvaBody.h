@@ -91,6 +91,8 @@ protected:
     bool isAnimateDrop = false;
     bool isHitKillSensor = false;
     bool isFlipArrow = false;
+    /// The head or the tail (decided from the body identifier when the skin is made).
+    bool isLegPart = false;
     b2RevoluteJoint* joint = nullptr;
     b2DistanceJoint* backJoint = nullptr;
     b2DistanceJoint* tendonJoint = nullptr;

@@ -198,18 +198,17 @@ void LevelReplay::observe() {
 void LevelReplay::observeBombs() {
     ActorLarvaLegBody* head = mapLayer->getLarvaHead();
     ActorLarvaLegBody* tail = mapLayer->getLarvaTail();
-    // A bomb that left the moving blocks has burst; it matters whether a leg stood on it.
+    // A bomb that left the moving blocks has burst; it matters whether a leg stood on it. Only the blocks
+    // under the two legs can be such a bomb, so only they are looked for in the lists.
     eng::RefVector<ActorBase> bombs;
     for (ActorBase* actor : mapLayer->getDynamicBlockVec()) {
         if (dynamic_cast<ActorBlockBomb*>(actor)) bombs.pushBack(actor);
     }
-    for (ActorBase* bomb : watchedBombs) {
-        if (bombs.contains(bomb)) continue;
-        if ((head && head->getStepBlock() == static_cast<ActorBase*>(bomb)) ||
-            (tail && tail->getStepBlock() == static_cast<ActorBase*>(bomb)))
-            sawBombUnderLeg = true;
+    for (ActorLarvaLegBody* leg : {head, tail}) {
+        ActorBase* under = leg ? leg->getStepBlock() : nullptr;
+        if (under && watchedBombs.contains(under) && !bombs.contains(under)) sawBombUnderLeg = true;
     }
-    watchedBombs = bombs;
+    watchedBombs = std::move(bombs);
 }
 
 void LevelReplay::noteEnd() {

@@ -56,6 +56,19 @@ SDL_BlendMode fixedMode(BlendFunc blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
+using F = BlendFactor;
+
+// Source ONE or SRC_ALPHA over ONE_MINUS_SRC_ALPHA: an opaque source gives itself.
+bool isOver(BlendFunc blend) {
+    return (blend.src == F::One || blend.src == F::SrcAlpha) && blend.dst == F::OneMinusSrcAlpha;
+}
+
+// A source of alpha 0 adds nothing under "over" and under an additive function.
+bool addsNothingAtZeroAlpha(BlendFunc blend) {
+    return (blend.src == F::One || blend.src == F::SrcAlpha) &&
+           (blend.dst == F::OneMinusSrcAlpha || blend.dst == F::One);
+}
+
 uint8_t mul255(unsigned a, unsigned b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
@@ -121,6 +134,7 @@ bool SdlRenderer::setUp(SDL_Renderer* renderer) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Size frame = getFrameSize();
+    surfaceSize_ = frame;
     view_ = AffineTransform{1, 0, 0, -1, 0, frame.height};
     Texture::addObserver(this);
     return true;
@@ -144,11 +158,61 @@ Size SdlRenderer::getFrameSize() const {
 
 void SdlRenderer::beginFrame(const Color4F& clear) {
     Color4B c = toColor4B(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    clearColor_ = SDL_Color{c.r, c.g, c.b, c.a};
+    clearPending_ = true;
+    counts_ = DrawCounts{};
+    surfaceSize_ = getFrameSize();
+}
+
+void SdlRenderer::flushClear() const {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
 }
 
+bool SdlRenderer::takeAsClear(const Vec2 corners[4], Color4B color) {
+    // Corners bottom left, bottom right, top left, top right: upright or a quarter turn on the surface.
+    const Vec2 &bl = corners[0], &br = corners[1], &tl = corners[2], &tr = corners[3];
+    const bool upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
+    const bool turned = bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y;
+    if (!upright && !turned) return false;
+    const float x0 = std::min(bl.x, tr.x), x1 = std::max(bl.x, tr.x);
+    const float y0 = std::min(bl.y, tr.y), y1 = std::max(bl.y, tr.y);
+    if (!(x0 <= 0 && y0 <= 0 && x1 >= surfaceSize_.width && y1 >= surfaceSize_.height)) return false;
+    clearColor_ = SDL_Color{color.r, color.g, color.b, 255};
+    flushClear();
+    counts_.clearTaken = true;
+    return true;
+}
+
+SDL_BlendMode SdlRenderer::drawMode(BlendFunc blend, Color4B color, bool opaqueSource) const {
+    if (opaqueSource && color.a == 255 && isOver(blend)) return SDL_BLENDMODE_NONE;
+    return blendMode(blend);
+}
+
+bool SdlRenderer::isInvisible(BlendFunc blend, Color4B color, const SDL_Vertex* v, size_t count) const {
+    if (color.a == 0 && addsNothingAtZeroAlpha(blend)) return true;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // Written so that a point that is not a number counts as visible.
+    return x1 <= 0 || y1 <= 0 || x0 >= surfaceSize_.width || y0 >= surfaceSize_.height;
+}
+
+void SdlRenderer::countDraw(SDL_BlendMode mode) {
+    if (mode == SDL_BLENDMODE_NONE)
+        ++counts_.unblended;
+    else
+        ++counts_.blended;
+}
+
 void SdlRenderer::endFrame() {
+    flushClear();
     if (target_ || surface_)
         SDL_RenderFlush(renderer_);
     else
@@ -168,6 +232,11 @@ void SdlRenderer::drawColorQuad(const AffineTransform& toWorld, const Rect& rect
                                 BlendFunc blend) {
     Vec2 a(rect.getMinX(), rect.getMinY()), b(rect.getMaxX(), rect.getMinY());
     Vec2 c(rect.getMinX(), rect.getMaxY()), d(rect.getMaxX(), rect.getMaxY());
+    if (clearPending_ && color.a == 255 && isOver(blend)) {
+        const AffineTransform m = view_.concat(toWorld);
+        const Vec2 corners[4] = {m.apply(a), m.apply(b), m.apply(c), m.apply(d)};
+        if (takeAsClear(corners, color)) return;
+    }
     drawTriangles(toWorld, {a, b, c, b, d, c}, color, blend);
 }
 
@@ -182,25 +251,19 @@ void SdlRenderer::drawTriangles(const AffineTransform& toWorld, const std::vecto
         Vec2 p = m.apply(triangles[i]);
         verts[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{0, 0}};
     }
-    SDL_SetRenderDrawBlendMode(renderer_, blendMode(blend));
+    if (isInvisible(blend, color, verts.data(), verts.size())) {
+        ++counts_.skipped;
+        return;
+    }
+    flushClear();
+    const SDL_BlendMode mode = drawMode(blend, color, true);
+    countDraw(mode);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
 void SdlRenderer::drawTexture(const AffineTransform& toWorld, Texture& texture, const TexQuad& quad,
                               Color4B color, BlendFunc blend) {
-    Native* copy = nativeFor(texture);
-    if (!copy) return;
-    SDL_Texture* native = copy->texture;
-    const SDL_BlendMode mode = blendMode(blend);
-    if (copy->blend != mode) {
-        SDL_SetTextureBlendMode(native, mode);
-        copy->blend = mode;
-    }
-    const SDL_ScaleMode scale = texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    if (copy->scaleMode != scale) {
-        SDL_SetTextureScaleMode(native, scale);
-        copy->scaleMode = scale;
-    }
     AffineTransform m = view_.concat(toWorld);
     // A source factor of ONE reads the colour as premultiplied; the software backend blends straight-alpha
     // copies (see nativeFor) and needs it straight.
@@ -210,6 +273,26 @@ void SdlRenderer::drawTexture(const AffineTransform& toWorld, Texture& texture, 
     for (int i = 0; i < 4; ++i) {
         Vec2 p = m.apply(corners[i]->pos);
         verts[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{corners[i]->uv.x, corners[i]->uv.y}};
+    }
+    if (isInvisible(blend, color, verts, 4)) {
+        ++counts_.skipped;
+        return;
+    }
+    Native* copy = nativeFor(texture);
+    if (!copy) return;
+    flushClear();
+    SDL_Texture* native = copy->texture;
+    // Asked after the upload, which tells whether the pixels still come from their file.
+    const SDL_BlendMode mode = drawMode(blend, color, texture.isOpaque());
+    countDraw(mode);
+    if (copy->blend != mode) {
+        SDL_SetTextureBlendMode(native, mode);
+        copy->blend = mode;
+    }
+    const SDL_ScaleMode scale = texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (copy->scaleMode != scale) {
+        SDL_SetTextureScaleMode(native, scale);
+        copy->scaleMode = scale;
     }
     static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
     if (!software_) {
@@ -354,6 +437,8 @@ void SdlRenderer::destroyTarget(SDL_Texture* target) {
 }
 
 bool SdlRenderer::setTarget(SDL_Texture* target) {
+    // A clear that waits belongs to what was drawn into until now.
+    flushClear();
     if (SDL_SetRenderTarget(renderer_, target) != 0) {
         log("SdlRenderer: cannot draw into the target: %s", SDL_GetError());
         return false;
@@ -361,6 +446,7 @@ bool SdlRenderer::setTarget(SDL_Texture* target) {
     target_ = target;
     targetWidth_ = targetHeight_ = 0;
     if (target) SDL_QueryTexture(target, nullptr, nullptr, &targetWidth_, &targetHeight_);
+    surfaceSize_ = getFrameSize();
     return true;
 }
 
@@ -368,6 +454,7 @@ Color4B SdlRenderer::readPixel(int x, int y) const {
     Size frame = getFrameSize();
     if (x < 0 || y < 0 || x >= static_cast<int>(frame.width) || y >= static_cast<int>(frame.height))
         return Color4B(0, 0, 0, 0);
+    flushClear();
     uint8_t p[4] = {0, 0, 0, 0};
     SDL_Rect rect{x, y, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return Color4B(0, 0, 0, 0);
@@ -383,6 +470,7 @@ Image SdlRenderer::readFrame() const {
     Size frame = getFrameSize();
     Image out(static_cast<int>(frame.width), static_cast<int>(frame.height));
     if (out.empty()) return out;
+    flushClear();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.getData(), out.getWidth() * 4) !=
         0)
         log("SdlRenderer: cannot read the frame: %s", SDL_GetError());

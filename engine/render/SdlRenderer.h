@@ -21,6 +21,14 @@
 // "over" (ONE, ONE_MINUS_SRC_ALPHA) whenever the colour's destination factor is ONE_MINUS_SRC_ALPHA, so
 // drawing into a transparent target leaves the coverage that the software backend's BLEND leaves; other
 // functions use their colour factors for alpha too.
+//
+// What blending cannot change is not paid for. Under an "over" function (source ONE or SRC_ALPHA,
+// destination ONE_MINUS_SRC_ALPHA) a quad of alpha 255, and of an opaque texture when it has one, gives
+// its own colour whatever lies below, so it is drawn without blending; a colour of alpha 0 under "over" or
+// an additive function (destination ONE) changes nothing and is not drawn, nor is anything that falls
+// wholly outside the surface. The clear of a frame waits for the first drawing: when that is an opaque
+// colour quad covering the whole surface, the clear takes the quad's colour and the quad is not drawn.
+// The frame is the same to the pixel either way.
 #include <SDL.h>
 
 #include <cstdint>
@@ -61,6 +69,15 @@ public:
                      BlendFunc blend) override;
     void drawTriangles(const AffineTransform& toWorld, const std::vector<Vec2>& triangles, Color4B color,
                        BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED) override;
+
+    /// What the draw calls since the last beginFrame did.
+    struct DrawCounts {
+        int blended = 0;          // quads and triangle lists drawn with blending
+        int unblended = 0;        // opaque ones drawn without it
+        int skipped = 0;          // invisible ones (alpha 0, outside the surface) left out
+        bool clearTaken = false;  // the frame's clear took the colour of a full-surface opaque quad
+    };
+    const DrawCounts& getDrawCounts() const { return counts_; }
 
     /// True for the software backend (fixed blend modes, nearest sampling).
     bool isSoftware() const { return software_; }
@@ -104,6 +121,17 @@ private:
     Native* nativeFor(Texture& texture);
     void drawSoftwareQuad(SDL_Texture* native, int w, int h, SDL_Vertex v[4]);
     SDL_BlendMode blendMode(BlendFunc blend) const;
+    // The mode for a draw of `color` under `blend` (`opaqueSource`: the texels are opaque, or there are
+    // none): none when blending cannot change the result.
+    SDL_BlendMode drawMode(BlendFunc blend, Color4B color, bool opaqueSource) const;
+    // Whether the draw of `color` under `blend`, covering the points `p` (frame pixels), shows nothing.
+    bool isInvisible(BlendFunc blend, Color4B color, const SDL_Vertex* v, size_t count) const;
+    void countDraw(SDL_BlendMode mode);
+    // Does the clear that waits, if any (reading pixels needs it done, hence const).
+    void flushClear() const;
+    // Takes an opaque quad of `color` with these corners (frame pixels; bottom left, bottom right, top
+    // left, top right) as the waiting clear when it covers the whole surface.
+    bool takeAsClear(const Vec2 corners[4], Color4B color);
     SDL_Color vertexColor(Color4B color, bool premultiply) const;
 
     SDL_Renderer* renderer_ = nullptr;
@@ -113,6 +141,10 @@ private:
     int targetHeight_ = 0;
     bool software_ = false;
     bool customBlend_ = false;
+    mutable bool clearPending_ = false;
+    SDL_Color clearColor_{0, 0, 0, 255};
+    Size surfaceSize_;  // of what is drawn into now
+    DrawCounts counts_;
     AffineTransform view_;
     std::unordered_map<uint64_t, Native> natives_;
 };

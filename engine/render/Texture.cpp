@@ -15,6 +15,15 @@ std::vector<Texture::Observer*>& observers() {
     return *list;
 }
 
+bool allOpaque(const Image& image) {
+    const uint8_t* p = image.getData();
+    const uint8_t* end = p + image.getDataSize();
+    for (p += 3; p < end; p += 4) {
+        if (*p != 255) return false;
+    }
+    return true;
+}
+
 uint64_t nextTextureId() {
     static uint64_t next = 0;
     return ++next;
@@ -49,6 +58,7 @@ bool Texture::init(Image image, float contentScale) {
     width_ = image_.getWidth();
     height_ = image_.getHeight();
     premultiplied_ = image_.hasPremultipliedAlpha();
+    opaque_ = allOpaque(image_);
     contentScale_ = contentScale;
     contentSize_ = Size(width_ / contentScale, height_ / contentScale);
     id_ = nextTextureId();
@@ -68,6 +78,7 @@ void Texture::updateImage(Image image) {
     }
     image_ = std::move(image);
     premultiplied_ = image_.hasPremultipliedAlpha();
+    opaque_ = allOpaque(image_);
     sourceFile_.clear();
     ++version_;
 }
@@ -87,6 +98,7 @@ const Image& Texture::getImage() const {
         log("Texture: \"%s\" no longer gives its %dx%d pixels", sourceFile_.c_str(), width_, height_);
         image_ = Image(width_, height_);
         image_.setPremultipliedAlpha(premultiplied_);
+        opaque_ = false;
         sourceFile_.clear();
     }
     return image_;

@@ -44,6 +44,9 @@ public:
     float getContentScale() const { return contentScale_; }
 
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    /// Whether every pixel has alpha 255, decided when the pixels are set: drawn at full opacity under an
+    /// "over" blend such a texture covers what lies below, so renderers may draw it without blending.
+    bool isOpaque() const { return opaque_; }
 
     /// Smooth (linear) filtering, the default.
     void setAntiAliasTexParameters() { antialiased_ = true; }
@@ -79,6 +82,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool premultiplied_ = false;
+    mutable bool opaque_ = false;  // cleared when a let-go file no longer gives its pixels
     Size contentSize_;
     float contentScale_ = 1.0f;
     bool antialiased_ = true;

@@ -130,11 +130,14 @@ void MZWorldLayer::updateActors() {
     // buffer is borrowed from the layer, so a nested frame (an update that steps the world) gets its own.
     std::vector<MZActor*> actors = std::move(actorScratch);
     actors.clear();
+    // A static body's update changes nothing unless its skin leads it (skin-control mode): its pictures
+    // were placed when it was made and it never sleeps or wakes. Levels are mostly static blocks.
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        if (MZActor* actor = MZActor::fromBody(body)) {
-            actor->retain();
-            actors.push_back(actor);
-        }
+        MZActor* actor = MZActor::fromBody(body);
+        if (!actor) continue;
+        if (actor->getBodyType() == b2_staticBody && !actor->getIsSkinControlMode()) continue;
+        actor->retain();
+        actors.push_back(actor);
     }
     for (MZActor* actor : actors) {
         if (!actor->getIsDestroyed()) actor->update();
