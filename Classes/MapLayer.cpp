@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "ActorBase.h"
 #include "ActorBlock.h"
@@ -201,8 +203,11 @@ bool MapLayer::isInsideBounds(MZMapData* data) {
     const float right = (mapSize.width + a - 16) / PIXELS_PER_METRE;
     const float bottom = -63 / PIXELS_PER_METRE;
     const float top = (mapSize.height + 210) / PIXELS_PER_METRE;
-    for (const std::string& key : actorMp.keys()) {
-        ActorBase* actor = actorMp.at(key);
+    std::vector<std::pair<std::string, ActorBase*>> actors;
+    for (const std::string& key : actorMp.keys()) actors.emplace_back(key, actorMp.at(key));
+    // Actors a later item of their name displaced are in play too.
+    for (ActorBase* actor : displacedActorVec) actors.emplace_back(actor->getDisplayID(), actor);
+    for (const auto& [key, actor] : actors) {
         b2Body* body = actor ? actor->getBody() : nullptr;
         if (!body) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {

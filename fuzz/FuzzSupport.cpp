@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "LevelReplay.h"
 #include "engine/core/Log.h"
@@ -48,8 +49,15 @@ std::string writeInput(const std::string& name, const uint8_t* data, size_t size
     return path;
 }
 
-void useBuildContent() {
-    LevelReplay::setupResources(WRIMBLE_RESOURCE_ROOT);
+void removeInput(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::remove(scratch() + name, ec);
+}
+
+void useBuildContent(const std::string& firstDir) {
+    std::vector<std::string> first;
+    if (!firstDir.empty()) first.push_back(firstDir);
+    LevelReplay::setupResources(WRIMBLE_RESOURCE_ROOT, first);
 }
 
 void require(bool holds, const char* what) {

@@ -15,8 +15,11 @@ void setUpQuietProcess();
 const std::string& scratchDir();
 /// Writes the input as the file `name` of the scratch folder; returns its path.
 std::string writeInput(const std::string& name, const uint8_t* data, size_t size);
-/// The file lookup pointed at the build tree's generated content.
-void useBuildContent();
+/// Removes the file `name` of the scratch folder, when it is there.
+void removeInput(const std::string& name);
+/// The file lookup pointed at the build tree's generated content, with `firstDir` (when given) searched
+/// before it.
+void useBuildContent(const std::string& firstDir = "");
 /// Ends the process with an abort (a finding) when `holds` is false, naming what failed.
 void require(bool holds, const char* what);
 

@@ -11,7 +11,7 @@ build=${1:?usage: fuzz/make_corpus.sh <fuzz build dir>}
 cmake --build "$build" --target wrimble_levels wrimble_bodydata wrimble_content wrimble_record_seeds
 out=fuzz/corpus
 rm -rf "$out"
-mkdir -p "$out"/{level_source,body_source,sheet,record,xml,level_build}
+mkdir -p "$out"/{level_source,body_source,sheet,record,xml,level_build,level_content}
 
 # The levels the seeds come from: the tutorial, a first level, moving blocks, bombs, spikes, the last one.
 levels="m_000 m_001 m_008 m_026 m_051 m_075"
@@ -42,5 +42,15 @@ cp "$out/sheet/effect.plist" "$out/xml/"
 
 for m in m_000 m_001 m_026 m_051; do cp "$build/app_xml/$m.xml" "$out/level_build/"; done
 for t in t_bomb t_crush t_ferry t_spike; do cp "$build/app_xml/test/$t.xml" "$out/level_build/"; done
+
+# Body definitions, debris and a map in one input; the bomb map's count cut to 1, so that it bursts under the
+# head within the target's five seconds.
+separator=$'\n--8<--\n'
+content() { cat "$build/app_xml/bodyData.xml"; printf '%s' "$separator"; cat "$build/app_xml/assembleBlockBomb.xml"; printf '%s' "$separator"; cat "$1"; }
+content "$build/app_xml/test/t_bomb.xml" | sed 's/breakSecond="4"/breakSecond="1"/' >"$out/level_content/t_bomb_burst"
+content "$build/app_xml/m_026.xml" >"$out/level_content/m_026"
+content "$build/app_xml/m_000.xml" >"$out/level_content/m_000"
+# The same with debris that names the larva's head, for a start among the refusals.
+sed 's/bodyID="blockBombPartA1"/bodyID="larvaHead"/' "$out/level_content/t_bomb_burst" >"$out/level_content/t_bomb_headDebris"
 
 du -sh "$out"

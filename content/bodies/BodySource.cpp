@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "Classes/mezarinCppLibs/physics/MZBodyLimits.h"
+
 namespace bodies {
 
 namespace {
@@ -43,6 +45,57 @@ bool isName(const std::string& t) {
     for (unsigned char c : t)
         if (!std::isalnum(c) && c != '_') return false;
     return true;
+}
+
+// The game's own limits (MZBodyLimits.h): a body outside them is one the game refuses to build.
+using mzlimits::within;
+
+std::string limitText(double low, double high) {
+    return " (" + num(low) + " to " + num(high) + ")";
+}
+
+std::string fixtureFault(const Fixture& f) {
+    if (!within(f.density, 0, mzlimits::MAX_DENSITY))
+        return "a density of " + num(f.density) + limitText(0, mzlimits::MAX_DENSITY);
+    if (!within(f.friction, 0, mzlimits::MAX_FRICTION))
+        return "a friction of " + num(f.friction) + limitText(0, mzlimits::MAX_FRICTION);
+    if (!within(f.restitution, 0, mzlimits::MAX_RESTITUTION))
+        return "a restitution of " + num(f.restitution) + limitText(0, mzlimits::MAX_RESTITUTION);
+    if (f.shape == "box") {
+        if (!within(f.width, mzlimits::MIN_SIZE, 2 * mzlimits::MAX_REACH) ||
+            !within(f.height, mzlimits::MIN_SIZE, 2 * mzlimits::MAX_REACH))
+            return "a box side outside" + limitText(mzlimits::MIN_SIZE, 2 * mzlimits::MAX_REACH);
+        if (!mzlimits::withinReach(f.x, f.y, std::hypot(f.width, f.height) / 2))
+            return "a box reaching beyond " + num(mzlimits::MAX_REACH) + " points from the body's origin";
+    } else {
+        if (!within(f.radius, mzlimits::MIN_SIZE, mzlimits::MAX_REACH))
+            return "a radius of " + num(f.radius) + limitText(mzlimits::MIN_SIZE, mzlimits::MAX_REACH);
+        if (!mzlimits::withinReach(f.x, f.y, f.radius))
+            return "a circle reaching beyond " + num(mzlimits::MAX_REACH) + " points from the body's origin";
+    }
+    return "";
+}
+
+std::string bodyValueFault(const Body& b) {
+    if (!within(b.linearDamping, 0, mzlimits::MAX_DAMPING) ||
+        !within(b.angularDamping, 0, mzlimits::MAX_DAMPING))
+        return "a damping outside" + limitText(0, mzlimits::MAX_DAMPING);
+    if (!within(b.gravityScale, -mzlimits::MAX_GRAVITY_SCALE, mzlimits::MAX_GRAVITY_SCALE))
+        return "a gravity scale of " + num(b.gravityScale);
+    return "";
+}
+
+// Box2D finds the rotational inertia of a dynamic body whose fixtures have mass, or stops.
+bool hasInertia(const Body& b) {
+    if (!b.dynamic || b.fixedRotation) return true;
+    mzlimits::MassSum mass;
+    for (const Fixture& f : b.fixtures) {
+        if (f.shape == "box")
+            mass.addBox(f.density, f.x, f.y, f.width, f.height);
+        else
+            mass.addCircle(f.density, f.x, f.y, f.radius);
+    }
+    return mass.hasInertia();
 }
 
 const char* boolText(bool b) {
@@ -112,8 +165,14 @@ bool Parser::run(const std::string& text) {
     for (const content::ActorImage& a : actors_)
         if (!find(a.bodyID))
             return fail(last, "actor_images.tsv has a skin for '" + a.bodyID + "' but no body defines it");
-    for (const Body& b : set_->bodies)
+    for (const Body& b : set_->bodies) {
         if (b.fixtures.empty()) return fail(b.line, "the body '" + b.id + "' has no fixture");
+        if (!hasInertia(b))
+            return fail(b.line,
+                        "the body '" + b.id +
+                            "' has no rotational inertia about its centre of mass (a fixture too small "
+                            "for its place)");
+    }
     if (set_->debris.empty()) return fail(last, "no 'debris' pieces for the bomb's assembly");
     return true;
 }
@@ -174,6 +233,8 @@ bool Parser::body(int line, const std::vector<std::string>& w) {
         }
         if (!ok) return fail(line, "bad value '" + value + "' for " + key);
     }
+    const std::string fault = bodyValueFault(b);
+    if (!fault.empty()) return fail(line, "the body '" + b.id + "' has " + fault);
     if (!skin(line, &b)) return false;
     set_->bodies.push_back(b);
     current_ = &set_->bodies.back();
@@ -212,6 +273,11 @@ bool Parser::fixture(int line, const std::vector<std::string>& w) {
     }
     if (box && (f.width <= 0 || f.height <= 0)) return fail(line, "a box needs a width and a height above 0");
     if (!box && f.radius <= 0) return fail(line, "a circle needs a radius above 0");
+    const std::string fault = fixtureFault(f);
+    if (!fault.empty()) return fail(line, "the fixture has " + fault);
+    if (static_cast<int>(current_->fixtures.size()) >= mzlimits::MAX_FIXTURES)
+        return fail(line, "more than " + std::to_string(mzlimits::MAX_FIXTURES) + " fixtures in '" +
+                              current_->id + "'");
     current_->fixtures.push_back(f);
     return true;
 }
@@ -223,6 +289,9 @@ bool Parser::point(int line, const std::vector<std::string>& w) {
         return fail(line, "expected: point <name> <x> <y>");
     p.name = w[1];
     if (!isName(p.name)) return notAName(line, p.name);
+    if (!mzlimits::withinReach(p.x, p.y))
+        return fail(line, "the point '" + p.name + "' lies beyond " + num(mzlimits::MAX_REACH) +
+                              " points from the body's origin");
     for (const NamedPoint& other : current_->points)
         if (other.name == p.name)
             return fail(line, "a second point '" + p.name + "' in '" + current_->id + "'");
@@ -261,6 +330,11 @@ bool Parser::debris(int line, const std::vector<std::string>& w) {
     // The game makes plain falling blocks of debris by this prefix, colliding only with the floor and walls.
     if (d.bodyID.rfind("blockBombPart", 0) != 0 || !b->dynamic)
         return fail(line, "debris pieces are dynamic 'blockBombPart...' bodies; '" + d.bodyID + "' is not");
+    if (!mzlimits::withinReach(d.x, d.y))
+        return fail(line,
+                    "the debris piece lies beyond " + num(mzlimits::MAX_REACH) + " points from the bomb");
+    if (static_cast<int>(set_->debris.size()) >= mzlimits::MAX_DEBRIS_PIECES)
+        return fail(line, "more than " + std::to_string(mzlimits::MAX_DEBRIS_PIECES) + " debris pieces");
     set_->debris.push_back(d);
     return true;
 }

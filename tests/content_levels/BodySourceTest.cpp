@@ -2,6 +2,9 @@
 // negates every x, and every bad source is refused with its file and line.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "LevelsSupport.h"
 #include "content/bodies/BodySource.h"
 #include "engine/io/SAXParser.h"
@@ -209,6 +212,29 @@ const BadBodies kBadBodies[] = {
      BLOCK "body larvaHead type=dynamic\n  fixture circle radius=4\nmirror larvaHeadB larvaHead\n"
            "body blockBombPartA1 type=dynamic\n  fixture box width=16 height=16\n",
      7, "no 'debris' pieces"},
+    // Values the game refuses to build (its own limits): each would stop Box2D or overrun the field.
+    {"circle of radius 1e30", BLOCK OK_TAIL "body sensorBodyMove image=none\n  fixture circle radius=1e30\n",
+     10, "a radius of 1e+30"},
+    {"tiny circle far from its origin",
+     BLOCK OK_TAIL
+     "body sensorBodyMove type=dynamic image=none\n  fixture circle x=999 radius=0.25 density=1\n",
+     9, "has no rotational inertia"},
+    {"density of 3e38", "body blockStaticA1\n  fixture box width=33 height=33 density=3e38\n" OK_TAIL, 2,
+     "a density of 3e+38"},
+    {"negative friction", "body blockStaticA1\n  fixture box width=33 height=33 friction=-1\n" OK_TAIL, 2,
+     "a friction of -1"},
+    {"restitution above 1", "body blockStaticA1\n  fixture box width=33 height=33 restitution=2\n" OK_TAIL, 2,
+     "a restitution of 2"},
+    {"box beyond the field", "body blockStaticA1\n  fixture box x=3000 width=2 height=2\n" OK_TAIL, 2,
+     "a box reaching beyond 1000"},
+    {"point at 3e37", BLOCK "  point a 3e37 0\n" OK_TAIL, 3, "the point 'a' lies beyond 1000"},
+    {"gravity scale of 1e30",
+     "body blockStaticA1 gravityScale=1e30\n  fixture box width=33 height=33\n" OK_TAIL, 1,
+     "a gravity scale of 1e+30"},
+    {"negative damping", "body blockStaticA1 linearDamping=-1\n  fixture box width=33 height=33\n" OK_TAIL, 1,
+     "a damping outside"},
+    {"debris far from the bomb", BLOCK OK_TAIL "debris blockBombPartA1 5000 0\n", 9,
+     "the debris piece lies beyond 1000"},
 };
 
 class BodySourceBad : public ::testing::TestWithParam<BadBodies> {};
@@ -232,3 +258,29 @@ INSTANTIATE_TEST_SUITE_P(Table, BodySourceBad, ::testing::ValuesIn(kBadBodies),
                                  n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+// A body of more fixtures, or an assembly of more pieces, than the game builds.
+TEST(BodySource, RefusesMoreFixturesOrPiecesThanTheGameBuilds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* message;
+    };
+    std::string fixtures = "body blockStaticA1\n";
+    for (int i = 0; i < 65; ++i) fixtures += "  fixture box width=33 height=33\n";
+    std::string pieces = BLOCK OK_TAIL;
+    for (int i = 0; i < 256; ++i) pieces += "debris blockBombPartA1 8 8\n";
+    const std::vector<Case> cases = {
+        {"65 fixtures", fixtures + OK_TAIL, 66, "more than 64 fixtures in 'blockStaticA1'"},
+        {"257 debris pieces", pieces, 8 + 256, "more than 256 debris pieces"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bodies::BodySet set;
+        std::string error;
+        EXPECT_FALSE(bodies::parseBodies("bodies.txt", c.text, actors(), &set, &error));
+        EXPECT_EQ(error.rfind("bodies.txt:" + std::to_string(c.line) + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}

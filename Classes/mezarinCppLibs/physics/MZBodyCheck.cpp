@@ -103,7 +103,8 @@ std::string shapeFault(MZFixtureData& fixture, const MZBodyData& body, mzlimits:
         return "a " + type + " without its size";
     if (type == MZFixtureData::SHAPE_CIRCLE) return circleFault(*shapes.front(), density, mass);
     if (type == MZFixtureData::SHAPE_BOX) return boxFault(*shapes.front(), density, mass);
-    return "a shape \"" + type + "\" that builds nothing";
+    return type.empty() ? "a shape that builds nothing"
+                        : "a shape \"" + type + "\" that builds nothing";
 }
 
 std::string bodyValueFault(MZBodyData& body) {

@@ -14,6 +14,8 @@ namespace mzlimits {
 /// The most fixtures of one body (each chain link counts as one): more overflow Box2D's pair buffer
 /// long before a level could use them.
 constexpr int MAX_FIXTURES = 64;
+/// The most pieces of the bomb's debris: a burst of more would overflow the pair buffer as well.
+constexpr int MAX_DEBRIS_PIECES = 256;
 /// The farthest any fixture or named point reaches from its body's origin, in points.
 constexpr double MAX_REACH = 1000.0;
 /// The smallest circle radius, box side or chain link, in points (Box2D's linear slop is 0.16 points).

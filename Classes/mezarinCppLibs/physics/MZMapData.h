@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
+#include "mezarinCppLibs/physics/MZBodyLimits.h"
 #include "mezarinCppLibs/physics/MZDisplayData.h"
 #include "mezarinCppLibs/physics/MZJointData.h"
 #include "mezarinCppLibs/physics/MZMotionData.h"
@@ -18,7 +19,7 @@ public:
     /// The most items (and joints, and motions) of a level map and of an assembly: a level that fits the
     /// screen holds well under 100 blocks, and thousands take Box2D's broad phase past its buffers.
     static constexpr size_t MAX_MAP_ITEMS = 1000;
-    static constexpr size_t MAX_ASSEMBLY_ITEMS = 256;
+    static constexpr size_t MAX_ASSEMBLY_ITEMS = mzlimits::MAX_DEBRIS_PIECES;
 
     /// A new autoreleased, empty map, or null.
     static MZMapData* create();
