@@ -4,18 +4,16 @@
 //
 //   wrimble_bodygen --content <content dir> --source <bodies.txt> --out <app_xml dir>
 //
-// Errors are reported as "file:line: message" with exit status 1; no file is then left behind.
-#include <unistd.h>
-
+// Errors are reported as "file:line: message" with exit status 1; the outputs are then left as they were.
+// Both are written whole or not at all, and only over regular files (ToolFiles.h).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "content/bodies/BodySource.h"
 #include "content/common/Manifest.h"
+#include "content/common/ToolFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +21,10 @@ namespace {
 
 const char* const kOutputs[] = {"bodyData.xml", "assembleBlockBomb.xml"};
 
-int failed(const std::string& message, const fs::path& out) {
+// Whatever stands at the outputs stays as it was: written files are renamed into place only when both are
+// whole, so a failure never takes away the files of an earlier run.
+int failed(const std::string& message) {
     std::fprintf(stderr, "wrimble_bodygen: %s\n", message.c_str());
-    std::error_code ec;
-    for (const char* name : kOutputs) fs::remove(out / name, ec);
     return 1;
 }
 
@@ -52,34 +50,16 @@ int main(int argc, char** argv) {
 
     content::Manifest manifest;
     std::string error;
-    if (!manifest.load(contentDir, &error)) return failed(error, outDir);
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return failed(source + ": cannot read the body source", outDir);
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!manifest.load(contentDir, &error)) return failed(error);
+    std::string text;
+    if (!content::ToolFiles::readSource(source, "body source", &text, &error)) return failed(error);
 
     bodies::BodySet set;
-    if (!bodies::parseBodies(source, text.str(), manifest.actors(), &set, &error))
-        return failed(error, outDir);
+    if (!bodies::parseBodies(source, text, manifest.actors(), &set, &error)) return failed(error);
     std::string name = fs::path(source).filename().string();
-    const std::string data[] = {bodies::writeBodyData(set, name), bodies::writeAssembly(set, name)};
-
-    // Both files are written beside their targets first and renamed into place only when both are whole.
-    std::error_code ec;
-    fs::create_directories(outDir, ec);
-    std::string suffix = ".tmp" + std::to_string(::getpid());
-    for (int k = 0; k < 2; ++k) {
-        std::ofstream f(outDir / (std::string(kOutputs[k]) + suffix), std::ios::binary | std::ios::trunc);
-        f << data[k];
-        f.flush();
-        if (!f) {
-            for (const char* n : kOutputs) fs::remove(outDir / (std::string(n) + suffix), ec);
-            return failed("cannot write " + (outDir / kOutputs[k]).string(), outDir);
-        }
-    }
-    for (const char* n : kOutputs) {
-        fs::rename(outDir / (std::string(n) + suffix), outDir / n, ec);
-        if (ec) return failed("cannot rename " + (outDir / n).string() + " into place", outDir);
-    }
+    const std::vector<content::ToolFiles::Output> outputs = {
+        {(outDir / kOutputs[0]).string(), bodies::writeBodyData(set, name)},
+        {(outDir / kOutputs[1]).string(), bodies::writeAssembly(set, name)}};
+    if (!content::ToolFiles::writeOutputs(outputs, &error)) return failed(error);
     return 0;
 }

@@ -1,12 +1,10 @@
 #include "content/levels/Compiler.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "content/common/ToolFiles.h"
 #include "content/levels/LevelSource.h"
 #include "content/levels/LevelWarnings.h"
 #include "content/levels/MapWriter.h"
@@ -16,33 +14,20 @@ namespace fs = std::filesystem;
 namespace levels {
 
 bool writeWhole(const std::string& path, const std::string& data, std::string* error) {
-    fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-        *error = path + ": cannot make its folder: " + ec.message();
-        return false;
-    }
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << data;
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            *error = path + ": cannot write " + temp;
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        *error = path + ": cannot rename the written map into place";
-        return false;
-    }
+    return content::ToolFiles::writeOutputs({{path, data}}, error);
+}
+
+namespace {
+
+// Reads the level source at `path` into `text`, without the UTF-8 byte-order mark some editors put first.
+bool readSource(const std::string& path, std::string* text, std::string* error) {
+    if (!content::ToolFiles::readSource(path, "level source", text, error)) return false;
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    if (text->compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) text->erase(0, kByteOrderMark.size());
     return true;
 }
+
+}  // namespace
 
 namespace {
 
@@ -79,14 +64,12 @@ bool compileFile(const std::string& sourcePath, const std::string& outputPath, s
         if (isWrittenMap(outputPath)) fs::remove(outputPath, ec);
         return false;
     };
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) return failed(sourcePath + ": cannot read the level source");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, unread;
+    if (!readSource(sourcePath, &text, &unread)) return failed(unread);
 
     Level level;
     SourceError problem;
-    if (!parseLevel(fs::path(sourcePath).filename().string(), text.str(), &level, &problem)) {
+    if (!parseLevel(fs::path(sourcePath).filename().string(), text, &level, &problem)) {
         problem.file = sourcePath;
         return failed(problem.text());
     }

@@ -173,7 +173,13 @@ SoundLength::Result SoundLength::measureMp3(const uint8_t* bytes, size_t size, s
             stream = frame;
             haveStream = true;
         }
-        at += frame.length > 0 && frame.sameStream(stream) ? frame.length : 1;
+        // A frame of the stream is stepped over when the next one follows it (or the file ends there);
+        // otherwise a decoder would lose its place and search inside it, and so does the count.
+        MpegFrame next;
+        const bool followed = frame.length > 0 && frame.length <= size - at &&
+                              (frame.length == size - at || (size - at - frame.length >= 4 &&
+                                                             readMpegFrame(bytes + at + frame.length, next)));
+        at += followed && frame.sameStream(stream) ? frame.length : 1;
     }
     return {Status::Measured, seconds};
 }

@@ -10,9 +10,9 @@
 //   - AIFF (IFF "FORM"): the "COMM" chunk's sample frames and rate (the whole hertz the decoder takes).
 //   - MP3 (an ID3v2 tag or an MPEG audio frame at the start): the frames themselves, counted from the first
 //     one, stepping over whole frames of the stream and searching byte by byte past anything else, as a
-//     decoder resynchronises. A header that does not match the stream's first one is counted but not
-//     stepped over, so no frame hides inside it. The count stops as soon as it passes the limit, so a long
-//     file is not read to its end.
+//     decoder resynchronises. A header that does not match the stream's first one, or that no frame follows,
+//     is counted but not stepped over, so no frame hides inside it. The count stops as soon as it passes the
+//     limit, so a long file is not read to its end.
 // Other formats do not say their length up front; they are measured once decoded.
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,8 @@
 // takes, every bad source is refused with "file:line: message" and leaves no map behind, and the output is
 // the same on every run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -403,6 +405,91 @@ TEST(LevelCompiler, RefusesToWriteOverItsSource) {
               1);
     EXPECT_NE(log.find("is the level source itself"), std::string::npos) << log;
     EXPECT_EQ(wtest::readFile(source), text);
+}
+
+// What stands at a path without following a link: "fifo", "link to <target>", "file: <bytes>" or "nothing".
+std::string kindAt(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (fs::is_fifo(status)) return "fifo";
+    if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path, ec).string();
+    if (fs::is_regular_file(status)) return "file: " + wtest::readFile(path);
+    return fs::exists(status) ? "something else" : "nothing";
+}
+
+// The compiler writes nothing but a regular file of its own: what else stands at the output (a fifo, a
+// link) is refused and left as it is, and a link planted under the temporary name it used to take is not
+// followed.
+TEST(LevelCompiler, WritesOnlyOverARegularFileOrANewOne) {
+    TempDir dir;
+    const std::string source = kFixtures + "every_kind.lvl";
+    const std::string victim = dir / "victim.txt";
+    wtest::writeFile(victim, "not the compiler's");
+    const std::string fifo = dir / "fifo.xml", link = dir / "link.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(victim, link);
+    for (const std::string& out : {fifo, link}) {
+        SCOPED_TRACE(out);
+        const std::string before = kindAt(out);
+        std::string error;
+        EXPECT_FALSE(levels::compileFile(source, out, &error));
+        EXPECT_NE(error.find(out + ": is not a regular file; it is not written over"), std::string::npos)
+            << error;
+        EXPECT_EQ(kindAt(out), before);
+    }
+    EXPECT_EQ(wtest::readFile(victim), "not the compiler's");
+
+    const std::string out = dir / "map.xml";
+    const std::string planted = out + ".tmp" + std::to_string(::getpid());
+    std::filesystem::create_symlink(victim, planted);
+    std::string error;
+    ASSERT_TRUE(levels::compileFile(source, out, &error)) << error;
+    EXPECT_EQ(wtest::readFile(victim), "not the compiler's");
+    EXPECT_EQ(kindAt(planted), "link to " + victim);
+    EXPECT_EQ(kindAt(out).rfind("file: <?xml", 0), 0u) << kindAt(out);
+    ASSERT_TRUE(levels::compileFile(source, out, &error)) << error;  // over its own map again
+    size_t leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        leftovers += entry.path().filename().string().find(".tmp") != std::string::npos;
+    EXPECT_EQ(leftovers, 1u) << "only the planted link";
+}
+
+// A source is read from a regular file and up to a bound only: a fifo or a device never feeds the compiler
+// without end.
+TEST(LevelCompiler, ReadsOnlyARegularSourceOfBoundedSize) {
+    TempDir dir;
+    const std::string fifo = dir / "fifo.lvl", huge = dir / "huge.lvl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::copy_file(kFixtures + "every_kind.lvl", huge);
+    std::filesystem::resize_file(huge, 17u << 20);  // sparse: no disk taken
+    struct Case {
+        std::string source;
+        const char* message;
+    };
+    for (const Case& c : {Case{fifo, "cannot read the level source: not a regular file"},
+                          Case{"/dev/zero", "cannot read the level source: not a regular file"},
+                          Case{huge, "cannot read the level source: larger than 16777216 bytes"}}) {
+        SCOPED_TRACE(c.source);
+        std::string error, out = dir / "out.xml";
+        EXPECT_FALSE(levels::compileFile(c.source, out, &error));
+        EXPECT_EQ(error, c.source + ": " + c.message);
+        EXPECT_FALSE(levels_test::exists(out));
+    }
+}
+
+// Editors that save UTF-8 may put a byte-order mark first; the level is the same.
+TEST(LevelCompiler, TakesAByteOrderMarkAtTheStartOfTheSource) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "marked");
+    std::filesystem::create_directories(dir / "plain");
+    const std::string text = wtest::readFile(kFixtures + "every_kind.lvl");
+    wtest::writeFile(dir / "marked/level.lvl", "\xEF\xBB\xBF" + text);
+    wtest::writeFile(dir / "plain/level.lvl", text);
+    std::string error;
+    ASSERT_TRUE(levels::compileFile(dir / "marked/level.lvl", dir / "marked/level.xml", &error)) << error;
+    ASSERT_TRUE(levels::compileFile(dir / "plain/level.lvl", dir / "plain/level.xml", &error)) << error;
+    EXPECT_EQ(wtest::readFile(dir / "marked/level.xml"), wtest::readFile(dir / "plain/level.xml"));
 }
 
 namespace {

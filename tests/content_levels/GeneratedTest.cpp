@@ -3,6 +3,7 @@
 // the gameplay test maps) is complete and its larva is joined the way its parts' points say; and the
 // generators write the same bytes on every run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -562,7 +563,8 @@ TEST(GeneratedFiles, BodyDefinitionsAreTheSameOnEveryRun) {
     }
 }
 
-TEST(GeneratedFiles, BodyGeneratorRefusesABadSourceAndLeavesNothing) {
+// A failed run leaves whatever stands at the outputs as it was: files of an earlier run or of somebody else.
+TEST(GeneratedFiles, BodyGeneratorRefusesABadSourceAndLeavesTheOutputsAsTheyWere) {
     wtest::TempDir dir;
     std::string source = dir / "bodies.txt";
     wtest::writeFile(source, "body blockStaticA1\n  fixture triangle\n");
@@ -573,8 +575,50 @@ TEST(GeneratedFiles, BodyGeneratorRefusesABadSourceAndLeavesNothing) {
                                 &log),
               1);
     EXPECT_NE(log.find(source + ":2: expected: fixture box|circle"), std::string::npos) << log;
-    EXPECT_FALSE(levels_test::exists(dir / "bodyData.xml"));
+    EXPECT_EQ(wtest::readFile(dir / "bodyData.xml"), "<bodies/>");
     EXPECT_FALSE(levels_test::exists(dir / "assembleBlockBomb.xml"));
+
+    // Outputs of a good run stay when a later run fails, and so does a fifo standing at one of them.
+    const std::string good = std::string(WRIMBLE_CONTENT_DIR) + "/bodies/bodies.txt";
+    ASSERT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
+                                    " --source " + good + " --out " + dir.path(),
+                                &log),
+              0)
+        << log;
+    const std::string bodies = wtest::readFile(dir / "bodyData.xml");
+    const std::string assembly = wtest::readFile(dir / "assembleBlockBomb.xml");
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
+                                    " --source " + source + " --out " + dir.path(),
+                                &log),
+              1);
+    EXPECT_EQ(wtest::readFile(dir / "bodyData.xml"), bodies);
+    EXPECT_EQ(wtest::readFile(dir / "assembleBlockBomb.xml"), assembly);
+
+    wtest::TempDir other;
+    ASSERT_EQ(::mkfifo((other / "bodyData.xml").c_str(), 0600), 0);
+    log.clear();
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
+                                    " --source " + good + " --out " + other.path(),
+                                &log),
+              1);
+    EXPECT_NE(log.find("bodyData.xml: is not a regular file; it is not written over"), std::string::npos)
+        << log;
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(other / "bodyData.xml")));
+    EXPECT_FALSE(levels_test::exists(other / "assembleBlockBomb.xml")) << "both are written, or neither";
+    std::error_code ec;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other.path(), ec),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a temporary file was left behind";
+
+    // Nor is the source read from anything but a regular file.
+    log.clear();
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
+                                    " --source /dev/zero --out " + other.path(),
+                                &log),
+              1);
+    EXPECT_NE(log.find("/dev/zero: cannot read the body source: not a regular file"), std::string::npos)
+        << log;
     log.clear();
     EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR, &log), 2);
     EXPECT_NE(log.find("usage: wrimble_bodygen"), std::string::npos) << log;

@@ -124,6 +124,10 @@ TEST(SoundLengthTest, HeadersTellTheDecodedLength) {
     // A frame whose header the stream's first does not match is counted but not stepped over: the frames
     // inside its body are counted too.
     const std::string hidden = slowFrame() + wideFrameHeader() + repeat(slowFrame(), 9);
+    // A frame of the stream that no frame follows is not stepped over either: a decoder losing its place
+    // there searches inside it. Its header says 1440 bytes at 160 kbit/s.
+    const std::string unfollowed = slowFrame() + "\xFF\xE3\xE8\xC4" + repeat(slowFrame(), 9) +
+                                   std::string(1440 - 4 - 9 * 72 + 10, '\x11');
     const std::vector<Case> cases = {
         {"PCM WAV, 16-bit stereo", wav(1000, 2, 16, 8000), SoundLength::Status::Measured, 2.0},
         {"a WAV at 1 Hz", wav(1, 1, 8, 20000), SoundLength::Status::Measured, 20000.0},
@@ -143,6 +147,7 @@ TEST(SoundLengthTest, HeadersTellTheDecodedLength) {
         {"MP3 frames past garbage", slowFrame() + std::string(999, '\x11') + repeat(slowFrame(), 99),
          SoundLength::Status::Measured, 7.2},
         {"MP3 frames inside another layer's frame", hidden, SoundLength::Status::Measured, 0.72 + 0.012},
+        {"MP3 frames inside a frame nothing follows", unfollowed, SoundLength::Status::Measured, 11 * 0.072},
         {"not a format that says its length", "OggS" + std::string(100, '\0'),
          SoundLength::Status::Unmeasured, 0.0},
     };
