@@ -227,6 +227,7 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
 
     store()->getStringForKey("k1");
     EXPECT_TRUE(logs.contains("damaged")) << testing::PrintToString(logs.lines);
+    EXPECT_FALSE(logs.contains("not an error")) << testing::PrintToString(logs.lines);
     EXPECT_TRUE(logs.contains(path + ".damaged-1"));
     EXPECT_FALSE(store()->isInMemory());
     ASSERT_TRUE(fs::exists(path + ".damaged-1"));
@@ -339,11 +340,13 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
     struct Case {
         const char* name;
         std::string path;
+        const char* problem;
     };
     const Case cases[] = {
-        {"a folder in its place", dir / "folder.sqlite"},
-        {"a missing folder", dir / "missing/userdefault.sqlite"},
-        {"a file as its folder", dir / "plain-file/userdefault.sqlite"},
+        {"a folder in its place", dir / "folder.sqlite", "it is a folder"},
+        {"a missing folder", dir / "missing/userdefault.sqlite", "its folder does not exist"},
+        {"a file as its folder", dir / "plain-file/userdefault.sqlite",
+         "a file stands where its folder should be"},
     };
     fs::create_directories(dir / "folder.sqlite");
     writeFile(dir / "folder.sqlite/inside", "untouched");
@@ -353,6 +356,7 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
         UserDefault::resetForTests(c.path);
         EXPECT_EQ(store()->getStringForKey("ssd0"), "");
         EXPECT_TRUE(store()->isInMemory());
+        EXPECT_EQ(store()->getProblem(), c.problem);
         EXPECT_TRUE(logs.contains("in memory"));
         // Within the run the store still works.
         EXPECT_TRUE(store()->setStringForKey("ssd0", "kept for this run"));
@@ -366,6 +370,21 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
     EXPECT_FALSE(fs::exists(dir / "missing"));
     EXPECT_EQ(readFile(dir / "plain-file"), "a file, not a folder");
     EXPECT_FALSE(fs::exists(dir / "folder.sqlite.damaged-1"));
+
+    // A file this process may not open at all.
+    writeFile(dir / "locked.sqlite", "");
+    ASSERT_EQ(::chmod((dir / "locked.sqlite").c_str(), 0), 0);
+    const std::string report = wtest::runInChild([&] {
+        if (!wtest::obeyFilePermissions()) return std::string("skip");
+        UserDefault::resetForTests(dir / "locked.sqlite");
+        store()->getStringForKey("ssd0");
+        const std::string r = std::string(store()->isInMemory() ? "yes " : "no ") + store()->getProblem();
+        UserDefault::resetForTests();
+        return r;
+    });
+    if (report != "skip") {
+        EXPECT_EQ(report, "yes permission denied");
+    }
 }
 
 std::string yesNo(bool value) {
@@ -536,6 +555,26 @@ TEST_F(UserDefaultTest, AFullDiskFailsTheWriteWithItsReasonAndTheNextWriteTriesA
     EXPECT_EQ(report,
               "first written yes; on a full disk written no; the disk is full; logged with the file and the "
               "cause yes; still read kept; with room written yes; read back later");
+}
+
+// A flush that cannot reach the disk fails with its reason, like a write.
+TEST_F(UserDefaultTest, AFlushThatFindsNoRoomFailsWithItsReason) {
+    const std::string disk = dir / "disk";
+    fs::create_directory(disk);
+    const std::string report = wtest::runInChild([&] {
+        if (!wtest::mountSmallDisk(disk, 1024 * 1024)) return std::string("no disk");
+        const std::string file = disk + "/userdefault.sqlite";
+        UserDefault::resetForTests(file);
+        // Records that are only in the log; the flush must grow the file itself to take them.
+        std::string r = "written " + yesNo(store()->setStringForKey("big", std::string(300000, 'b')));
+        wtest::fillDisk(disk + "/filler");
+        r += "; flushed " + yesNo(store()->flush());
+        r += "; " + store()->getProblem();
+        UserDefault::resetForTests();
+        return r;
+    });
+    if (report == "no disk") GTEST_SKIP() << "this process may not mount a small disk of its own";
+    EXPECT_EQ(report, "written yes; flushed no; the disk is full");
 }
 
 // A read the disk fails is not damage: one failed read gets a second try and the store opens as usual; a
