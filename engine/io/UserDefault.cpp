@@ -423,7 +423,8 @@ bool UserDefault::takeFileLock(const std::string& path) {
     // the file as taken by this copy of the game.
     lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (lockFd_ < 0) return true;  // SQLite has the file open; without a lock the copies are not told apart
-    const auto deadline = std::chrono::steady_clock::now() + (started_ ? kWaitStep * 0 : kStartWait);
+    const auto deadline =
+        std::chrono::steady_clock::now() + (started_ ? std::chrono::milliseconds(0) : kStartWait);
     for (;;) {
         if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
