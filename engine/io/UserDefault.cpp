@@ -83,6 +83,16 @@ std::string columnBytes(sqlite3_stmt* stmt, int column) {
                              : std::string();
 }
 
+// Whether `sql` makes the store's own table: the statement it writes, whatever the spacing and case. A table
+// of that name with anything more (a check, a default, no row ids, a virtual table) is foreign.
+bool isOwnTableSql(const std::string& sql) {
+    std::string compact;
+    for (unsigned char c : sql) {
+        if (!std::isspace(c)) compact += static_cast<char>(std::tolower(c));
+    }
+    return compact == "createtabledata(keytextprimarykey,valuetext)";
+}
+
 // Whether the schema of `db` is the store's own: the one table "data" (key, value) with its key's index,
 // and nothing else (no trigger, view, other table or index). `empty` tells a file with no schema yet.
 // Returns SQLITE_OK, SQLITE_FORMAT for a foreign schema, or the error of the read.
@@ -98,7 +108,7 @@ int checkOwnSchema(sqlite3* db, bool* empty) {
         const std::string name = columnBytes(stmt, 1);
         const std::string owner = columnBytes(stmt, 2);
         const std::string sql = columnBytes(stmt, 3);
-        if (type == "table" && name == "data" && sql.rfind("CREATE TABLE", 0) == 0) {
+        if (type == "table" && name == "data" && isOwnTableSql(sql)) {
             table = true;
         } else if (!(type == "index" && name == "sqlite_autoindex_data_1" && owner == "data")) {
             foreign = true;

@@ -651,6 +651,10 @@ TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
          "ssd0=progress ssd1=level 12 "},
         {"an index of its own", std::string(kStore) + "CREATE INDEX byValue ON data (value);",
          "ssd0=progress ssd1=level 12 "},
+        {"a table of the store's name that refuses every write",
+         "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT CHECK (value IS NULL));"
+         "INSERT INTO data VALUES ('ssd0', NULL);",
+         "ssd0= "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -675,7 +679,8 @@ TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
             UserDefault::resetForTests();
             return r;
         });
-        const std::string first = std::string(c.carried).empty() ? "" : "progress";
+        const std::string first =
+            std::string(c.carried).find("progress") == std::string::npos ? "" : "progress";
         EXPECT_EQ(report, "first read \"" + first + "\"; kept aside yes; carried " + c.carried +
                               "; saved yes; read back \"new\"");
         EXPECT_TRUE(readFile(file + ".damaged-1") == bytes) << "the foreign file is kept as it was";
