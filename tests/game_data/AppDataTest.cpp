@@ -710,7 +710,9 @@ TEST_F(AppDataTest, ADamagedStoreFileGivesBackWhatCanStillBeReadAndSaysWhatWasKe
              std::mt19937 rng(5);
              for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(rng());
          },
-         true, 3, 1, "Kept: your settings and lives. Not kept: your progress in the levels (started again)."},
+         true, 3, 1,
+         "Nothing of it could be kept. Not kept: your settings and lives and your progress in the levels "
+         "(started again)."},
         {"garbage", [](std::string& bytes, size_t) { bytes.assign(4096, '\x5a'); }, false, 5, 1,
          "Nothing of it could be kept. Not kept: your settings and lives and your progress in the levels "
          "(started again)."},
