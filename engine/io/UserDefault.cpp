@@ -556,6 +556,8 @@ UserDefault::OpenResult UserDefault::checkSchema(const std::string& path, bool w
 
 UserDefault::OpenResult UserDefault::failOpen(const std::string& path, const char* what, int code,
                                               const std::string& cause) {
+    // A call made before extended codes were asked for reports the primary code only.
+    if (db_ && code == (sqlite3_extended_errcode(db_) & 0xff)) code = sqlite3_extended_errcode(db_);
     const std::string said = cause.empty() ? causeOf(db_, code) : cause;
     const bool readError = isReadError(code);
     const std::string plain = readError                              ? plainCause(db_, code)

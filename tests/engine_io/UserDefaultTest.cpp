@@ -584,9 +584,11 @@ TEST_F(UserDefaultTest, AFailedReadIsTriedAgainAndNeverTakenForDamage) {
         const char* name;
         int failures;  // negative: every read
         const char* want;
+        sqlite3_int64 from = 4096;  // the reads that fail reach this byte
     };
     const std::vector<Case> cases = {
         {"one failed read", 1, "read yes; access writable; problem \"\"; in memory no"},
+        {"one failed read of the first page", 1, "read yes; access writable; problem \"\"; in memory no", 0},
         {"every read fails", -1,
          "read no; access in memory; problem \"the disk reported an error: Input/output error\"; in memory "
          "yes"},
@@ -600,7 +602,7 @@ TEST_F(UserDefaultTest, AFailedReadIsTriedAgainAndNeverTakenForDamage) {
         logs.lines.clear();
         std::string r;
         {
-            wtest::FailingReads disk(path, c.failures);
+            wtest::FailingReads disk(path, c.failures, c.from);
             r = "read " + yesNo(store()->getStringForKey("k1") == std::string(400, 'b'));
             EXPECT_GE(disk.failed(), 1) << "the fault was reached";
         }
