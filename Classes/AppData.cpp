@@ -190,29 +190,21 @@ void AppData::reportStoreAtStart() {
 }
 
 std::string AppData::describeSalvage(const eng::UserDefault::Salvage& salvage) const {
-    // The records the game decides on: carried from the damaged file, and accepted by their own checks.
+    // The records the game decides on: carried from the damaged file and accepted by their own checks. A
+    // record they reject takes every record through the data-error reset: then nothing is kept.
     const auto carried = [&salvage](const std::string& key) {
         return std::find(salvage.keys.begin(), salvage.keys.end(), key) != salvage.keys.end();
     };
     std::vector<std::string> kept;
     std::vector<std::string> lost;
-    const bool settingsKept = carried(KEY_SETTING) && !isSettingRecordRejected;
-    (settingsKept ? kept : lost).push_back(SETTINGS_NAME);
+    (carried(KEY_SETTING) && !isDataError ? kept : lost).push_back(SETTINGS_NAME);
     const ThemeData* theme = themeDataVec.empty() ? nullptr : themeDataVec.at(0);
-    bool themeKept = carried(themeKey(1)) && !isThemeRecordRejected;
-    if (themeKept && !theme) {
-        // Not loaded after damaged settings: its own checks decide.
-        bool damaged = false;
-        eng::RefPtr<ThemeData> probe = ThemeData::create();
-        probe->setEncodeData(readRecord(themeKey(1), &damaged));
-        themeKept = !damaged && !probe->getIsDataError();
+    if (carried(themeKey(1)) && !isDataError && theme) {
+        const int32_t level = std::min(theme->getEnableLevel(), ThemeData::MAX_ENABLE_LEVEL - 1);
+        kept.push_back(std::string(THEME_NAME) + " (up to level " + std::to_string(level) + ")");
+    } else {
+        lost.push_back(THEME_NAME);
     }
-    (themeKept ? kept : lost)
-        .push_back(
-            themeKept && theme
-                ? std::string(THEME_NAME) + " (up to level " +
-                      std::to_string(std::min(theme->getEnableLevel(), ThemeData::MAX_ENABLE_LEVEL - 1)) + ")"
-                : THEME_NAME);
     std::string text = kept.empty() ? "Nothing of it could be kept." : "Kept: " + listed(kept) + ".";
     if (!lost.empty()) text += " Not kept: " + listed(lost) + " (started again).";
     text += " The damaged copy is kept as \"" + salvage.keptAs + "\".";
@@ -225,7 +217,6 @@ void AppData::applySettingRecord(const std::string& code, bool damaged) {
     if (!damaged && !code.empty()) settingData->setEncodeData(code);
     if (damaged || settingData->getIsDataError()) {
         isDataError = true;
-        isSettingRecordRejected = true;
         return;
     }
     MZAudio::getInstance()->setIsMuteFX(settingData->getIsMuteSound());
@@ -342,14 +333,12 @@ void AppData::applyThemeRecord(const std::string& code, bool damaged) {
     ThemeData* theme = themeDataVec.at(0);
     if (damaged) {
         isDataError = true;
-        isThemeRecordRejected = true;
         return;
     }
     if (!code.empty()) {
         theme->setEncodeData(code);
         if (theme->getIsDataError()) {
             isDataError = true;
-            isThemeRecordRejected = true;
             return;
         }
     }

@@ -201,8 +201,6 @@ private:
     bool isStoreReported = false;
     bool isSaveProblemTold = false;
     bool isSaveOwed = false;
-    bool isSettingRecordRejected = false;
-    bool isThemeRecordRejected = false;
     std::pair<std::string, std::string> pendingNotice;  // title and message
     std::string lifeTickKey;
     // The lives of the settings record as last read or saved; a life that came back since is saved.

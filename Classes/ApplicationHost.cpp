@@ -8,6 +8,7 @@
 #include "engine/app/View.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ bool ApplicationHost::applicationDidFinishLaunching() {
     eng::log("ApplicationHost: frame %.0fx%.0f, design %.0fx%.0f, skin %s at scale %.0f", frame.width,
              frame.height, s_designSize.width, s_designSize.height, skin.folder.c_str(), skin.contentScale);
 
+    // The store is opened here, before the first frame: its open may wait a moment for a lock held
+    // elsewhere, which must never happen inside a frame.
+    eng::UserDefault::getInstance()->getAccess();
     SceneDirector::getInstance()->changeScene(SceneDirector::INTRO_SCENE);
     return true;
 }

@@ -83,6 +83,16 @@ std::string columnBytes(sqlite3_stmt* stmt, int column) {
                              : std::string();
 }
 
+// Whether `sql` makes the store's own table: the statement it writes, whatever the spacing and case. A table
+// of that name with anything more (a check, a default, no row ids, a virtual table) is foreign.
+bool isOwnTableSql(const std::string& sql) {
+    std::string compact;
+    for (unsigned char c : sql) {
+        if (!std::isspace(c)) compact += static_cast<char>(std::tolower(c));
+    }
+    return compact == "createtabledata(keytextprimarykey,valuetext)";
+}
+
 // Whether the schema of `db` is the store's own: the one table "data" (key, value) with its key's index,
 // and nothing else (no trigger, view, other table or index). `empty` tells a file with no schema yet.
 // Returns SQLITE_OK, SQLITE_FORMAT for a foreign schema, or the error of the read.
@@ -98,7 +108,7 @@ int checkOwnSchema(sqlite3* db, bool* empty) {
         const std::string name = columnBytes(stmt, 1);
         const std::string owner = columnBytes(stmt, 2);
         const std::string sql = columnBytes(stmt, 3);
-        if (type == "table" && name == "data" && sql.rfind("CREATE TABLE", 0) == 0) {
+        if (type == "table" && name == "data" && isOwnTableSql(sql)) {
             table = true;
         } else if (!(type == "index" && name == "sqlite_autoindex_data_1" && owner == "data")) {
             foreign = true;
@@ -423,7 +433,8 @@ bool UserDefault::takeFileLock(const std::string& path) {
     // the file as taken by this copy of the game.
     lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (lockFd_ < 0) return true;  // SQLite has the file open; without a lock the copies are not told apart
-    const auto deadline = std::chrono::steady_clock::now() + (started_ ? kWaitStep * 0 : kStartWait);
+    const auto deadline =
+        std::chrono::steady_clock::now() + (started_ ? std::chrono::milliseconds(0) : kStartWait);
     for (;;) {
         if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
@@ -545,6 +556,8 @@ UserDefault::OpenResult UserDefault::checkSchema(const std::string& path, bool w
 
 UserDefault::OpenResult UserDefault::failOpen(const std::string& path, const char* what, int code,
                                               const std::string& cause) {
+    // A call made before extended codes were asked for reports the primary code only.
+    if (db_ && code == (sqlite3_extended_errcode(db_) & 0xff)) code = sqlite3_extended_errcode(db_);
     const std::string said = cause.empty() ? causeOf(db_, code) : cause;
     const bool readError = isReadError(code);
     const std::string plain = readError                              ? plainCause(db_, code)

@@ -2,15 +2,17 @@
 // The persistent key-value store of the player's settings and progress.
 //
 // It is an SQLite database, "userdefault.sqlite" in the writable path, holding one table
-// (key TEXT PRIMARY KEY, value TEXT). Every write is its own transaction and is visible to reads at once;
+// (key TEXT PRIMARY KEY, value TEXT). Every write is its own transaction (setStringsForKeys makes several
+// writes one) and is visible to reads at once;
 // the database runs in write-ahead-log mode, so a committed write already survives the process being
 // killed, and flush() checkpoints the log into the database with full syncs, which makes everything written
 // so far durable on disk. Keys and values are byte strings of any content (separators, non-ASCII bytes,
 // NUL bytes).
 //
-// No call ever waits for a lock: the game's frames must not freeze. A running copy of the game holds the
-// file with an advisory lock for as long as it has it open; a second copy finds that lock at once, reads
-// the records but never writes them, so that the first copy's progress is not overwritten. A file locked by
+// No call ever waits for a lock after the run's first open, which waits a short while (1.5 s at most) for a
+// lock held for a moment: the game's frames must not freeze. A running copy of the game holds the file with
+// an advisory lock for as long as it has it open; a second copy finds that lock, reads the records but
+// never writes over them, so that the first copy's progress is not overwritten. A file locked by
 // another program is treated the same way. A file that can be read but not written (no permission) is read,
 // and every write first tries again to open it for writing.
 //

@@ -227,6 +227,7 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
 
     store()->getStringForKey("k1");
     EXPECT_TRUE(logs.contains("damaged")) << testing::PrintToString(logs.lines);
+    EXPECT_FALSE(logs.contains("not an error")) << testing::PrintToString(logs.lines);
     EXPECT_TRUE(logs.contains(path + ".damaged-1"));
     EXPECT_FALSE(store()->isInMemory());
     ASSERT_TRUE(fs::exists(path + ".damaged-1"));
@@ -339,11 +340,13 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
     struct Case {
         const char* name;
         std::string path;
+        const char* problem;
     };
     const Case cases[] = {
-        {"a folder in its place", dir / "folder.sqlite"},
-        {"a missing folder", dir / "missing/userdefault.sqlite"},
-        {"a file as its folder", dir / "plain-file/userdefault.sqlite"},
+        {"a folder in its place", dir / "folder.sqlite", "it is a folder"},
+        {"a missing folder", dir / "missing/userdefault.sqlite", "its folder does not exist"},
+        {"a file as its folder", dir / "plain-file/userdefault.sqlite",
+         "a file stands where its folder should be"},
     };
     fs::create_directories(dir / "folder.sqlite");
     writeFile(dir / "folder.sqlite/inside", "untouched");
@@ -353,6 +356,7 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
         UserDefault::resetForTests(c.path);
         EXPECT_EQ(store()->getStringForKey("ssd0"), "");
         EXPECT_TRUE(store()->isInMemory());
+        EXPECT_EQ(store()->getProblem(), c.problem);
         EXPECT_TRUE(logs.contains("in memory"));
         // Within the run the store still works.
         EXPECT_TRUE(store()->setStringForKey("ssd0", "kept for this run"));
@@ -366,6 +370,21 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAlone
     EXPECT_FALSE(fs::exists(dir / "missing"));
     EXPECT_EQ(readFile(dir / "plain-file"), "a file, not a folder");
     EXPECT_FALSE(fs::exists(dir / "folder.sqlite.damaged-1"));
+
+    // A file this process may not open at all.
+    writeFile(dir / "locked.sqlite", "");
+    ASSERT_EQ(::chmod((dir / "locked.sqlite").c_str(), 0), 0);
+    const std::string report = wtest::runInChild([&] {
+        if (!wtest::obeyFilePermissions()) return std::string("skip");
+        UserDefault::resetForTests(dir / "locked.sqlite");
+        store()->getStringForKey("ssd0");
+        const std::string r = std::string(store()->isInMemory() ? "yes " : "no ") + store()->getProblem();
+        UserDefault::resetForTests();
+        return r;
+    });
+    if (report != "skip") {
+        EXPECT_EQ(report, "yes permission denied");
+    }
 }
 
 std::string yesNo(bool value) {
@@ -538,6 +557,26 @@ TEST_F(UserDefaultTest, AFullDiskFailsTheWriteWithItsReasonAndTheNextWriteTriesA
               "cause yes; still read kept; with room written yes; read back later");
 }
 
+// A flush that cannot reach the disk fails with its reason, like a write.
+TEST_F(UserDefaultTest, AFlushThatFindsNoRoomFailsWithItsReason) {
+    const std::string disk = dir / "disk";
+    fs::create_directory(disk);
+    const std::string report = wtest::runInChild([&] {
+        if (!wtest::mountSmallDisk(disk, 1024 * 1024)) return std::string("no disk");
+        const std::string file = disk + "/userdefault.sqlite";
+        UserDefault::resetForTests(file);
+        // Records that are only in the log; the flush must grow the file itself to take them.
+        std::string r = "written " + yesNo(store()->setStringForKey("big", std::string(300000, 'b')));
+        wtest::fillDisk(disk + "/filler");
+        r += "; flushed " + yesNo(store()->flush());
+        r += "; " + store()->getProblem();
+        UserDefault::resetForTests();
+        return r;
+    });
+    if (report == "no disk") GTEST_SKIP() << "this process may not mount a small disk of its own";
+    EXPECT_EQ(report, "written yes; flushed no; the disk is full");
+}
+
 // A read the disk fails is not damage: one failed read gets a second try and the store opens as usual; a
 // file that still cannot be read is left as it is, and the store runs in memory saying why.
 TEST_F(UserDefaultTest, AFailedReadIsTriedAgainAndNeverTakenForDamage) {
@@ -545,9 +584,11 @@ TEST_F(UserDefaultTest, AFailedReadIsTriedAgainAndNeverTakenForDamage) {
         const char* name;
         int failures;  // negative: every read
         const char* want;
+        sqlite3_int64 from = 4096;  // the reads that fail reach this byte
     };
     const std::vector<Case> cases = {
         {"one failed read", 1, "read yes; access writable; problem \"\"; in memory no"},
+        {"one failed read of the first page", 1, "read yes; access writable; problem \"\"; in memory no", 0},
         {"every read fails", -1,
          "read no; access in memory; problem \"the disk reported an error: Input/output error\"; in memory "
          "yes"},
@@ -561,7 +602,7 @@ TEST_F(UserDefaultTest, AFailedReadIsTriedAgainAndNeverTakenForDamage) {
         logs.lines.clear();
         std::string r;
         {
-            wtest::FailingReads disk(path, c.failures);
+            wtest::FailingReads disk(path, c.failures, c.from);
             r = "read " + yesNo(store()->getStringForKey("k1") == std::string(400, 'b'));
             EXPECT_GE(disk.failed(), 1) << "the fault was reached";
         }
@@ -612,6 +653,10 @@ TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
          "ssd0=progress ssd1=level 12 "},
         {"an index of its own", std::string(kStore) + "CREATE INDEX byValue ON data (value);",
          "ssd0=progress ssd1=level 12 "},
+        {"a table of the store's name that refuses every write",
+         "CREATE TABLE data (key TEXT PRIMARY KEY, value TEXT CHECK (value IS NULL));"
+         "INSERT INTO data VALUES ('ssd0', NULL);",
+         "ssd0= "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -636,7 +681,8 @@ TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
             UserDefault::resetForTests();
             return r;
         });
-        const std::string first = std::string(c.carried).empty() ? "" : "progress";
+        const std::string first =
+            std::string(c.carried).find("progress") == std::string::npos ? "" : "progress";
         EXPECT_EQ(report, "first read \"" + first + "\"; kept aside yes; carried " + c.carried +
                               "; saved yes; read back \"new\"");
         EXPECT_TRUE(readFile(file + ".damaged-1") == bytes) << "the foreign file is kept as it was";

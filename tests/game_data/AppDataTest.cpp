@@ -21,6 +21,7 @@
 #include "mezarinCppLibs/display/MZSceneDirector.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
 #include "support/ChildProcess.h"
+#include "support/FailingReads.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -709,7 +710,9 @@ TEST_F(AppDataTest, ADamagedStoreFileGivesBackWhatCanStillBeReadAndSaysWhatWasKe
              std::mt19937 rng(5);
              for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(rng());
          },
-         true, 3, 1, "Kept: your settings and lives. Not kept: your progress in the levels (started again)."},
+         true, 3, 1,
+         "Nothing of it could be kept. Not kept: your settings and lives and your progress in the levels "
+         "(started again)."},
         {"garbage", [](std::string& bytes, size_t) { bytes.assign(4096, '\x5a'); }, false, 5, 1,
          "Nothing of it could be kept. Not kept: your settings and lives and your progress in the levels "
          "(started again)."},
@@ -901,6 +904,35 @@ TEST_F(AppDataTest, ADamagedRecordInAStoreThatCannotBeWrittenLosesNothingStored)
               "alerts 1 \"Game data error!\"; then 5 lives, level 1; alerts 2 \"Progress not saved\"");
     eng::UserDefault::resetForTests(file);
     EXPECT_EQ(env.store()->getAll(), before) << "every record the file had is still there";
+}
+
+// A disk that keeps failing to read the store: the file is left as it is, never moved aside, and the player
+// is told at the start that this run saves nothing, with the cause.
+TEST_F(AppDataTest, AStoreTheDiskCannotReadIsLeftAloneAndToldAtTheStart) {
+    storeSettings(settingValues(NOW - 30));
+    storeTheme(themeValues());
+    ASSERT_TRUE(env.store()->flush());
+    eng::UserDefault::resetForTests(env.storePath);
+    const std::string bytes = wtest::readFile(env.storePath);
+    env.platform.calls.clear();
+    {
+        wtest::FailingReads disk(env.storePath, -1);
+        AppData* app = AppData::getInstance();
+        EXPECT_EQ(app->getSettingData()->getLifeCount(), 5);
+        app->saveSettingData();
+        AppData::destroyInstance();
+    }
+    const std::vector<PlatformCall> alerts = env.platform.callsOf("showAlertWithNativeCallback");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].args[0], "Progress will not be saved");
+    EXPECT_EQ(alerts[0].args[1],
+              "The game cannot read your saved progress in \"" + env.storePath +
+                  "\": the disk reported an error: Input/output error. The file is left as it "
+                  "is; this run saves nothing.");
+    EXPECT_FALSE(std::filesystem::exists(env.storePath + ".damaged-1"));
+    EXPECT_TRUE(wtest::readFile(env.storePath) == bytes);
+    eng::UserDefault::resetForTests(env.storePath);
+    EXPECT_EQ(storedTheme()->getEnableLevel(), 12) << "read again once the disk reads";
 }
 
 // A save that fails tells the player once in the run, with the reason, and the next save tries again; the
