@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -12,12 +14,31 @@ LogSink& sink() {
     return *s;
 }
 
-void emit(const std::string& line) {
-    if (sink()) {
-        sink()(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
+LogLevel lowestLevel = LogLevel::Info;
+
+const char* levelName(LogLevel level);
+
+// One line per line of `text`, each in the common form.
+void emit(LogLevel level, const std::string& tag, const std::string& text) {
+    const std::string head = std::string(levelName(level)) + "/" + tag + ": ";
+    size_t start = 0;
+    do {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = head + text.substr(start, end - start);
+        if (sink()) {
+            sink()(line);
+        } else if (level >= lowestLevel) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        start = end + 1;
+    } while (start < text.size());
+}
+
+// The leading "Name: " of a game's line, when it has one.
+size_t tagLength(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+    return i > 0 && text.compare(i, 2, ": ") == 0 ? i : 0;
 }
 
 std::string vformat(const char* format, va_list args) {
@@ -33,11 +54,16 @@ std::string vformat(const char* format, va_list args) {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Verbose: return "V";
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warn: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Verbose:
+            return "V";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warn:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -49,7 +75,12 @@ void log(const char* format, ...) {
     va_start(args, format);
     std::string line = vformat(format, args);
     va_end(args);
-    emit(line);
+    const size_t tag = tagLength(line);
+    if (tag == 0) {
+        emit(LogLevel::Info, "game", line);
+    } else {
+        emit(LogLevel::Info, line.substr(0, tag), line.substr(tag + 2));
+    }
 }
 
 void platformLog(LogLevel level, const char* tag, const char* format, ...) {
@@ -57,14 +88,25 @@ void platformLog(LogLevel level, const char* tag, const char* format, ...) {
     va_start(args, format);
     std::string line = vformat(format, args);
     va_end(args);
-    emit(std::string(levelName(level)) + "/" + (tag ? tag : "") + ": " + line);
+    emit(level, tag ? tag : "", line);
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
+
+void setLogLevel(LogLevel lowest) {
+    lowestLevel = lowest;
+}
+
+LogLevel getLogLevel() {
+    return lowestLevel;
+}
 
 void assertFailed(const char* condition, const char* message, const char* file, int line) {
-    emit(std::string("Assert failed: ") + (message ? message : "") + " (" + condition + ") at " + file + ":" +
-         std::to_string(line));
+    emit(LogLevel::Error, "assert",
+         std::string("Assert failed: ") + (message ? message : "") + " (" + condition + ") at " + file + ":" +
+             std::to_string(line));
 }
 
 }  // namespace eng

@@ -23,7 +23,8 @@ namespace desktop {
 namespace {
 
 constexpr const char* kTag = "desktop";
-constexpr const char* kViewName = "wrimble";
+// The window's title: the game's name.
+constexpr const char* kViewName = "Wrimble";
 // SDL's video drivers that show nothing: it falls back on them when there is no display.
 constexpr const char* kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
 
@@ -146,6 +147,7 @@ int readCommandLine(int argc, char** argv, HostOptions& options) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::string error;
     if (!parseHostOptions(args, options, error)) return badCommandLine(program, error);
+    if (options.verbose) eng::setLogLevel(eng::LogLevel::Debug);
     if (options.help) {
         std::fputs(hostUsage(program).c_str(), stdout);
         return 0;

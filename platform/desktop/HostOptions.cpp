@@ -38,6 +38,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
         std::string text;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--size") {
@@ -92,14 +94,15 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 std::string hostUsage(const std::string& program) {
     return "usage: " + program +
            " [--size WxH] [--resources DIR] [--frames N] [--headless --frames N [--save-frame out.png]]\n"
-           "       [--alert-answer positive|negative|other]\n"
+           "       [--alert-answer positive|negative|other] [--verbose]\n"
            "  --size WxH           frame size in pixels (default 1136x640)\n"
            "  --headless           run without a window and without sound\n"
            "  --frames N           run N frames, then end (required with --headless)\n"
            "  --save-frame FILE    write the last frame as a PNG (with --headless)\n"
            "  --resources DIR      resource root (default: the folder of the program)\n"
            "  --alert-answer A     button pressed on alerts when headless: positive (default), negative,\n"
-           "                       other\n";
+           "                       other\n"
+           "  --verbose            also print the log's debug lines (D/...)\n";
 }
 
 }  // namespace desktop

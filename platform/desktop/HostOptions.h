@@ -7,6 +7,7 @@
 //   --resources DIR       resource root (default: the folder of the binary)
 //   --alert-answer A      the button headless runs press on native alerts: positive (default), negative
 //                         or other
+//   --verbose             also print the log's debug lines ("D/...")
 //   --help                print the usage
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct HostOptions {
     std::string saveFrame;
     std::string resources;
     AlertAnswer alertAnswer = AlertAnswer::Positive;
+    bool verbose = false;
     bool help = false;
 };
 

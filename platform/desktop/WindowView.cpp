@@ -1,5 +1,7 @@
 #include "platform/desktop/WindowView.h"
 
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -191,15 +193,34 @@ void WindowView::handleEvent(const SDL_Event& event) {
             const eng::KeyCode key = keyCodeFor(event.key.keysym.sym);
             if (key == eng::KeyCode::KEY_NONE) break;
             if (event.type == SDL_KEYDOWN) {
+                keysDown_.insert(event.key.keysym.sym);
                 handleKeyPressed(key);
-            } else {
-                handleKeyReleased(key);
+            } else if (keysDown_.erase(event.key.keysym.sym)) {
+                handleKeyReleased(key);  // one that went down elsewhere (in a box, say) is not the game's
             }
             break;
         }
         default:
             break;
     }
+}
+
+void WindowView::systemBoxOpens() {
+    cancelTouches();
+}
+
+// The window system queued what the player did to the window while the box was up; it was meant for the
+// box. Only the releases of the keys held down on the game since before stay, so that they come up there.
+void WindowView::systemBoxClosed() {
+    SDL_PumpEvents();
+    std::vector<SDL_Event> kept;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        const bool input = event.type >= SDL_KEYDOWN && event.type < SDL_CLIPBOARDUPDATE;
+        const bool heldKeyUp = event.type == SDL_KEYUP && keysDown_.count(event.key.keysym.sym) != 0;
+        if (!input || heldKeyUp) kept.push_back(event);
+    }
+    if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
 }
 
 void WindowView::requestEnd() {

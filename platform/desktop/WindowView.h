@@ -6,18 +6,22 @@
 // Backspace as key 7. Minimising or hiding the window sends the application to the background, restoring
 // or showing it brings it back (always in pairs); touches that are down when it leaves are cancelled.
 // Closing the window ends the program through the director, so the running scene exits and cleans up.
+// A key comes up for the game only when the game saw it go down. While a system message box holds the
+// loop (it is the window's child), what the player does to the window is dropped, not replayed after it.
 #include <SDL.h>
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/app/View.h"
 #include "engine/render/SdlRenderer.h"
+#include "platform/desktop/services/SystemBoxHost.h"
 
 namespace desktop {
 
-class WindowView : public eng::View {
+class WindowView : public eng::View, public SystemBoxHost {
 public:
     /// Opens a window of `frameSize` pixels titled `title`, with its renderer. Null (logged) when SDL
     /// gives no window or no renderer.
@@ -48,6 +52,10 @@ public:
     eng::SdlRenderer* getRenderer() const { return renderer_.get(); }
     SDL_Window* getWindow() const { return window_; }
 
+    SDL_Window* getBoxParent() const override { return window_; }
+    void systemBoxOpens() override;
+    void systemBoxClosed() override;
+
 private:
     void requestEnd();
     void enterBackground();
@@ -72,6 +80,7 @@ private:
     uint8_t mouseButton_ = 0;
     eng::Vec2 mousePixel_;
     std::map<SDL_FingerID, Finger> fingers_;
+    std::set<SDL_Keycode> keysDown_;  // the keys the game saw go down and not yet come up
     int frameLimit_ = 0;
     int framesPolled_ = 0;
 };

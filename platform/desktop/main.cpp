@@ -6,10 +6,9 @@
 #include "platform/desktop/services/DesktopPlatform.h"
 
 int main(int argc, char** argv) {
-    eng::platformLog(eng::LogLevel::Debug, "main", "main: wrimble %s starts its application host",
-                     WRIMBLE_VERSION);
     desktop::HostOptions options;
     if (const int status = desktop::readCommandLine(argc, argv, options); status >= 0) return status;
+    eng::platformLog(eng::LogLevel::Debug, "main", "wrimble %s starts its application host", WRIMBLE_VERSION);
     // The generated content the game cannot start without; app_etc, the last search path, holds spares.
     const std::string skin = ApplicationHost::chooseResource(static_cast<float>(options.width)).folder;
     if (const int status = desktop::checkResources(options, {skin, "app_sound", "app_xml"}); status >= 0)

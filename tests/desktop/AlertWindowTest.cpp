@@ -350,8 +350,7 @@ TEST_F(AlertWindowTest, TheLeaderboardShowsItsBestScoresWithTheirDaysAndCloses) 
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->getAlert().title, "Leaderboard");
     const std::string& message = panel()->getAlert().message;
-    for (const char* line : {"1.  4985   2027-01-02", "2.  3990   2027-01-03", "3.  2990   2027-01-01"})
-        EXPECT_NE(message.find(line), std::string::npos) << message;
+    EXPECT_EQ(message, "Total score\n1.  4985   2027-01-02\n2.  3990   2027-01-03\n3.  2990   2027-01-01");
     EXPECT_EQ(panel()->getPicture().getMessageLines().size(), 4u);
 
     // A game alert asked for meanwhile waits behind it; closing the leaderboard answers nothing of it.
@@ -369,6 +368,24 @@ TEST_F(AlertWindowTest, TheLeaderboardShowsItsBestScoresWithTheirDaysAndCloses) 
     // A best score kept by an earlier build, without its day, still shows; an empty board says so.
     LocalLeaderboard::store()->setStringForKey(std::string(LocalLeaderboard::SCORES_KEY_PREFIX) + BOARD, "");
     EXPECT_NE(LocalLeaderboard::describe().find("1.  4985   (no date kept)"), std::string::npos);
+
+    // Ten best scores of two to five digits: ranks and scores right-aligned by figure spaces (as wide as a
+    // digit), so that each column starts at the same width of digits on every row, in the panel's font too.
+    std::filesystem::create_directory(dir / "ten");
+    eng::UserDefault::resetForTests(dir / "ten/store.sqlite");  // a board of its own beside it
+    for (int32_t score : {12000, 9000, 800, 70, 10995, 6000, 500, 40, 3000, 30})
+        service->saveScore(score, BOARD);
+    const std::string figure = LocalLeaderboard::FIGURE_SPACE;
+    const std::string ten = LocalLeaderboard::describe();
+    for (const std::string& row :
+         {figure + "1.  12000   ", figure + "3.  " + figure + "9000   ",
+          figure + "9.  " + figure + figure + figure + "40   ", "10.  " + figure + figure + figure + "30   "})
+        EXPECT_NE(ten.find("\n" + row + "2027-01-03\n"), std::string::npos) << row << "\n" << ten;
+    service->showLeaderboard();
+    harness.step();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->getPicture().getMessageLines().size(), 11u);  // one row each, none broken
+    key(eng::KeyCode::KEY_ESCAPE);
     std::filesystem::create_directory(dir / "empty");
     eng::UserDefault::resetForTests(dir / "empty/store.sqlite");  // the board beside it holds nothing
     service->showLeaderboard();

@@ -90,11 +90,30 @@ TEST_F(HostRunTest, HeadlessRunsRepeatAndTimeMovesOn) {
     EXPECT_NE(first, later);
 }
 
-TEST_F(HostRunTest, AHeadlessRunLogsTheStartAndEndsWithoutAFrameWhenNoneIsAsked) {
-    const RunResult result = run({"--headless", "--frames", "5"});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("D/main: "), std::string::npos) << result.output;
-    EXPECT_EQ(result.output.find("frame saved"), std::string::npos) << result.output;
+// The terminal gets lines of one form, "L/tag: text"; the debug lines only with --verbose.
+TEST_F(HostRunTest, AHeadlessRunLogsInOneFormAndItsDebugLinesOnlyWhenAsked) {
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "by default");
+        std::vector<std::string> args = {"--headless", "--frames", "5"};
+        if (verbose) args.push_back("--verbose");
+        const RunResult result = run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("D/main: wrimble "), verbose ? 0u : std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("frame saved"), std::string::npos) << result.output;
+        size_t debug = 0, lines = 0;
+        for (size_t from = 0; from < result.output.size();) {
+            const size_t end = std::min(result.output.find('\n', from), result.output.size());
+            const std::string line = result.output.substr(from, end - from);
+            from = end + 1;
+            ++lines;
+            EXPECT_TRUE(line.size() > 3 && std::string("VDIWE").find(line[0]) != std::string::npos &&
+                        line[1] == '/' && line.find(": ") != std::string::npos)
+                << line;
+            if (line.rfind("D/", 0) == 0) ++debug;
+        }
+        EXPECT_GT(lines, 1u);
+        EXPECT_EQ(debug > 0, verbose) << result.output;
+    }
 }
 
 TEST_F(HostRunTest, BadCommandLinesExitWithTwoAndSayWhy) {
@@ -180,10 +199,13 @@ TEST_F(HostRunTest, WithoutADisplayAWindowRunExitsWithOneAndSaysHowToRunHeadless
     EXPECT_NE(lines[0].find("--headless --frames N"), std::string::npos) << lines[0];
 }
 
-TEST_F(HostRunTest, HelpPrintsTheUsage) {
+TEST_F(HostRunTest, HelpPrintsTheUsageAlone) {
     const RunResult result = run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output.rfind("usage: ", 0), 0u) << result.output;
     EXPECT_NE(result.output.find("--save-frame"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--verbose            also print the log's debug lines"), std::string::npos)
+        << result.output;
 }
 
 TEST_F(HostRunTest, AFrameThatCannotBeSavedFailsTheRun) {

@@ -186,7 +186,7 @@ TEST_F(PlatformServicesTest, TheLocalLeaderboardConnectsKeepsTheBestAndAnswersLo
         << "nothing of it among the saves";
     install(AlertAnswer::Positive);
     EXPECT_EQ(LocalLeaderboard::getBestScore(BOARD), 900);
-    EXPECT_NE(LocalLeaderboard::describe().find("wrimble_total_score: 900"), std::string::npos);
+    EXPECT_EQ(LocalLeaderboard::describe().rfind("Total score\n1.  900   ", 0), 0u);
 }
 
 // The leaderboard an older build kept among the saves moves into its own file beside them; a lost save file
@@ -234,7 +234,8 @@ TEST_F(PlatformServicesTest, ShowingTheLeaderboardLogsIt) {
     MZGameService::getInstance()->saveScore(12993, BOARD);
     wtest::LogCapture log;
     MZGameService::getInstance()->showLeaderboard();
-    EXPECT_TRUE(log.contains("wrimble_total_score: 12993"));
+    EXPECT_TRUE(log.contains("I/desktop: Total score"));
+    EXPECT_TRUE(log.contains("I/desktop: 1.  12993   "));
 }
 
 TEST_F(PlatformServicesTest, HeadlessAlertsAreAnsweredFromTheSetting) {
@@ -318,6 +319,17 @@ TEST_F(PlatformServicesTest, SharesKeepThePictureAndTheText) {
               "I'm on level 12! #Wrimble https://example\n");
     EXPECT_TRUE(log.contains("share: \"I'm on level 12!"));
     EXPECT_TRUE(log.contains("no picture at"));
+
+    // The player is told where each share went: what was kept, by name, and what was not.
+    const auto& notices = platform->getAlerts().getShownNotices();
+    ASSERT_EQ(notices.size(), 3u);
+    const std::string where = writable + desktop::DeviceServices::SHARE_FOLDER;
+    EXPECT_EQ(notices[0].title, desktop::DeviceServices::KEPT_TITLE);
+    EXPECT_EQ(notices[0].message, "Saved in " + where + ":\n- share_001.png\n- share_001.txt");
+    EXPECT_EQ(notices[1].message, "Saved in " + where + ":\n- share_002.png\n- share_002.txt");
+    EXPECT_EQ(notices[2].title, desktop::DeviceServices::NOT_KEPT_TITLE);
+    EXPECT_EQ(notices[2].message, "Not saved in " + where + ":\n- the picture: no picture at \"" + writable +
+                                      "missing.png\"\nSaved there:\n- share_003.txt");
 }
 
 // A share that cannot be kept in full says which part and why, to the player and in the log, rather than

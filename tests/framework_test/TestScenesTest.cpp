@@ -93,7 +93,7 @@ protected:
     int blankLogLines() const {
         int count = 0;
         for (const std::string& line : log->lines)
-            if (line.find_first_not_of("\n") == std::string::npos) ++count;
+            if (line == "I/game: ") ++count;
         return count;
     }
 

@@ -104,7 +104,7 @@ protected:
         const bool built = replay->build(s.map, false, s.edit);
         std::vector<std::string> mapLines;
         for (const std::string& line : logs.lines) {
-            if (line.rfind("MapLayer", 0) == 0) mapLines.push_back(line);
+            if (line.rfind("I/MapLayer: ", 0) == 0) mapLines.push_back(line);
         }
         if (!s.refusal.empty()) {
             EXPECT_FALSE(built);

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include "engine/app/Director.h"
+#include "engine/app/View.h"
 #include "engine/core/Log.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
 #include "platform/desktop/services/AlertPicture.h"
+#include "platform/desktop/services/SystemBoxCloser.h"
+#include "platform/desktop/services/SystemBoxHost.h"
 
 namespace desktop {
 namespace {
@@ -83,8 +86,15 @@ void AlertDialog::present() {
     presenting_ = true;
     const Alert alert = pending_.front().alert;
     if (systemBox_ && !alertButtons(alert).empty()) {
-        if (std::optional<AlertAnswer> pressed = runMessageBox(alert)) {
+        bool ended = false;
+        if (std::optional<AlertAnswer> pressed = runMessageBox(alert, ended)) {
             finish(*pressed);
+            return;
+        }
+        if (ended) {
+            // As the window's close button: the game ends, and nobody answered the box.
+            eng::platformLog(eng::LogLevel::Info, TAG, "asked to end while a message box was up: ending");
+            eng::Director::getInstance()->end();
             return;
         }
         systemBox_ = false;  // it will not show later either; ask once
@@ -124,7 +134,7 @@ void AlertDialog::takeDownPanel() {
     panel_ = nullptr;
 }
 
-std::optional<AlertAnswer> AlertDialog::runMessageBox(const Alert& alert) {
+std::optional<AlertAnswer> AlertDialog::runMessageBox(const Alert& alert, bool& ended) {
     // SDL closes a box without a button (the window's close box) with button id -1, so the ids here are
     // the buttons' own indices, mapped to answers below.
     const std::vector<AlertButton> shown = alertButtons(alert);
@@ -138,17 +148,30 @@ std::optional<AlertAnswer> AlertDialog::runMessageBox(const Alert& alert) {
         data.text = button.label.c_str();
         buttons.push_back(data);
     }
+    // The box is the game window's child: the window system keeps it over the game, and only the window's
+    // own system is asked to show it.
+    SystemBoxHost* host = dynamic_cast<SystemBoxHost*>(eng::Director::getInstance()->getOpenGLView());
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = nullptr;
+    data.window = host ? host->getBoxParent() : nullptr;
     data.title = alert.title.c_str();
     data.message = alert.message.c_str();
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        eng::platformLog(eng::LogLevel::Warn, TAG, "no message box (%s); alerts are drawn in the window",
-                         SDL_GetError());
+    if (host) host->systemBoxOpens();
+    int shownBox = -1;
+    {
+        SystemBoxCloser closer(data.window);
+        shownBox = SDL_ShowMessageBox(&data, &pressed);
+        ended = closer.wasSignalled();
+    }
+    if (host) host->systemBoxClosed();
+    if (ended) return std::nullopt;
+    if (shownBox != 0) {
+        eng::platformLog(eng::LogLevel::Warn, TAG,
+                         "the system cannot show a message box here; alerts are drawn in the game's window");
+        eng::platformLog(eng::LogLevel::Debug, TAG, "message box: %s", SDL_GetError());
         return std::nullopt;
     }
     if (pressed < 0 || pressed >= static_cast<int>(shown.size())) return cancel;  // closed without a button

@@ -1,9 +1,10 @@
 #pragma once
 // Alerts on the desktop. In a window each alert waits for the player: it shows as the system's message
-// box, or, when the system cannot show one (no X core fonts, say), drawn inside the game's window over
-// the game (AlertPanel); one alert shows at a time, the next when it is answered. Headless, the alert is
-// answered with the button the host was told to press (or, when it was told none, it waits for a test
-// to answer it). The pressed button goes back to the game through the alert entry point, on the main
+// box (a child of the game's window), or, when the system cannot show one (no X core fonts, say), drawn
+// inside the game's window over the game (AlertPanel); one alert shows at a time, the next when it is
+// answered. A SIGTERM or SIGINT while the box is up closes it and ends the game, answering nothing. Headless,
+// the alert is answered with the button the host was told to press (or, when it was told none, it waits for a
+// test to answer it). The pressed button goes back to the game through the alert entry point, on the main
 // loop, with the codes the game reads: -1 positive, -2 negative, -3 the neutral button.
 //
 // The desktop's own notices (the leaderboard, a link that would not open) show the same way, but their
@@ -69,8 +70,9 @@ private:
     // Ends the oldest waiting alert with the button pressed on it.
     void finish(AlertAnswer answer);
     void takeDownPanel();
-    // Shows the message box and returns the pressed button; none when the system cannot show one.
-    std::optional<AlertAnswer> runMessageBox(const Alert& alert);
+    // Shows the message box and returns the pressed button; none when the system cannot show one, or
+    // when the program was asked to end while it was up (`ended`).
+    std::optional<AlertAnswer> runMessageBox(const Alert& alert, bool& ended);
 
     bool window_;
     bool systemBox_;

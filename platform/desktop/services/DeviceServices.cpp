@@ -106,12 +106,19 @@ void DeviceServices::sharePost(const std::string& text, const std::string& image
 
     eng::platformLog(eng::LogLevel::Info, TAG, "share: \"%s\" with %s", text.c_str(),
                      share.keptImage.empty() ? "no picture" : share.keptImage.c_str());
-    if (!notKept.empty()) {
+    // The files that were kept, by name, for the notice.
+    std::string kept;
+    for (const std::string& file : {share.keptImage, share.keptText})
+        if (!file.empty()) kept += "\n- " + fs::path(file).filename().string();
+    if (notKept.empty()) {
+        alerts_.notify({KEPT_TITLE, "Saved in " + folder.string() + ":" + kept, "", OK, ""});
+    } else {
         std::string message = "Not saved in " + folder.string() + ":";
         for (const auto& [part, why] : notKept) {
             eng::platformLog(eng::LogLevel::Warn, TAG, "share: %s not kept: %s", part.c_str(), why.c_str());
             message += "\n- " + part + ": " + why;
         }
+        if (!kept.empty()) message += "\nSaved there:" + kept;
         alerts_.notify({NOT_KEPT_TITLE, message, "", OK, ""});
     }
     shares_.push_back(std::move(share));

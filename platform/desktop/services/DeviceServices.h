@@ -1,9 +1,9 @@
 #pragma once
 // The device's own services on the desktop: vibration (a log line), the build version, the document
 // folder, and sharing: the shared picture and text are kept in the writable path's "shares" folder
-// ("share_001.png" with "share_001.txt", numbered on) and announced in the log. What of a share could not
-// be kept (no picture to keep, a folder that cannot be made or written, a full disk) is named to the
-// player with its reason, and nothing half written is left in the folder.
+// ("share_001.png" with "share_001.txt", numbered on) and announced in the log. The player is told where
+// the kept files are; what of a share could not be kept (no picture to keep, a folder that cannot be made
+// or written, a full disk) is named with its reason, and nothing half written is left in the folder.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@ class DeviceServices {
 public:
     /// Folder of the kept shares, inside the writable path.
     static constexpr const char* SHARE_FOLDER = "shares";
+    static constexpr const char* KEPT_TITLE = "Share saved";
     static constexpr const char* NOT_KEPT_TITLE = "Cannot keep the share";
     static constexpr const char* OK = "OK";
 

@@ -1,7 +1,9 @@
 #include "platform/desktop/services/LocalLeaderboard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -209,15 +211,37 @@ void LocalLeaderboard::loadScore(const std::string& leaderboard) {
     });
 }
 
+std::string LocalLeaderboard::titleOf(const std::string& leaderboard) {
+    std::string title = leaderboard;
+    if (title.rfind(GAME_PREFIX, 0) == 0 && title.size() > std::strlen(GAME_PREFIX))
+        title.erase(0, std::strlen(GAME_PREFIX));
+    for (char& c : title)
+        if (c == '_') c = ' ';
+    if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    return title;
+}
+
 std::string LocalLeaderboard::describe() {
     std::string text;
     for (const std::string& board : getLeaderboards()) {
         const std::vector<Entry> entries = getBestScores(board);
         if (entries.empty()) continue;
         if (!text.empty()) text += "\n";
-        text += board + ": " + std::to_string(entries.front().score) + "\n";
+        text += titleOf(board) + "\n";
+        // Ranks and scores stand right-aligned in columns: the padding is of figure spaces, as wide as
+        // a digit, so the columns hold in the proportional font the notice is drawn in too.
+        const size_t rankWidth = std::to_string(entries.size()).size();
+        size_t scoreWidth = 0;
+        for (const Entry& entry : entries)
+            scoreWidth = std::max(scoreWidth, std::to_string(entry.score).size());
+        auto padded = [](const std::string& digits, size_t width) {
+            std::string pad;
+            for (size_t i = digits.size(); i < width; ++i) pad += FIGURE_SPACE;
+            return pad + digits;
+        };
         for (size_t i = 0; i < entries.size(); ++i) {
-            text += std::to_string(i + 1) + ".  " + std::to_string(entries[i].score) + "   " +
+            text += padded(std::to_string(i + 1), rankWidth) + ".  " +
+                    padded(std::to_string(entries[i].score), scoreWidth) + "   " +
                     (entries[i].date.empty() ? "(no date kept)" : entries[i].date) + "\n";
         }
     }

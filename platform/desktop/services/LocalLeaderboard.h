@@ -36,6 +36,10 @@ public:
     static constexpr size_t KEPT_SCORES = 10;
     static constexpr const char* TITLE = "Leaderboard";
     static constexpr const char* CLOSE = "Close";
+    /// The game's prefix of its leaderboard identifiers, which their titles leave out.
+    static constexpr const char* GAME_PREFIX = "wrimble_";
+    /// U+2007, a space as wide as a digit.
+    static constexpr const char* FIGURE_SPACE = "\xE2\x80\x87";
 
     /// One of the best scores and the day it was saved ("" when a store of an older build kept none).
     struct Entry {
@@ -63,10 +67,13 @@ public:
     static std::vector<std::string> getLeaderboards();
     /// The best scores of `leaderboard`, best first; distinct scores, each with the day it was first saved.
     static std::vector<Entry> getBestScores(const std::string& leaderboard);
-    /// The text shown by showLeaderboard.
+    /// The text shown by showLeaderboard: each leaderboard under its title, its best scores in rows of
+    /// rank, score and day whose columns line up.
     static std::string describe();
     /// The store the board keeps its keys in (beside the game's saves; opened on first use).
     static eng::UserDefault* store();
+    /// The title a player reads for a leaderboard's identifier: "wrimble_total_score" is "Total score".
+    static std::string titleOf(const std::string& leaderboard);
     /// Where the dates come from (none: the system clock); the day is the local one.
     static void setClock(std::function<std::time_t()> clock);
 
