@@ -47,6 +47,7 @@ TEST_P(ContentImages, SheetAndContactSheetAreWritten) {
     EXPECT_TRUE(content_test::pngSize(dir + content::kSheetTexture, &w, &h));
     std::string leaf = std::filesystem::path(folder.folder).filename().string();
     EXPECT_TRUE(content_test::pngSize(resourceRoot() + "app_skin/contact_" + leaf + ".png", &w, &h));
+    EXPECT_TRUE(content_test::pngSize(resourceRoot() + "app_skin/fonts_" + leaf + ".png", &w, &h));
 }
 
 // The level strip lays a number's glyphs 6 points over each other: those points of every level-number
