@@ -1,5 +1,6 @@
 // Image-font glyphs: one picture per character, set in DejaVu Sans Bold. All glyphs of a font share one
-// height and one baseline, so rows of them line up whether the font aligns by middle or by top.
+// height and one baseline, so rows of them line up whether the font aligns by middle or by top. A glyph's
+// ink is narrowed to fit its picture, outline whole: the outline keeps its width on every stroke.
 #include <map>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace {
 struct FontStyle {
     TextStyle text;
     double inset = 1.0;  // free points above and below the digits' ink
+    double edge = 0.0;   // free points left and right of the ink, where the layout lays neighbours over it
 };
 
 FontStyle styleFor(const std::string& font) {
@@ -42,12 +44,16 @@ FontStyle styleFor(const std::string& font) {
         t.shadow = withAlpha(palette::tealDeep, 0.55);
         t.shadowDy = 3.5;
         f.inset = 1.0;
+        // The level strip lays a number's glyphs 6 points over each other: that much stays clear on each
+        // side, so the overlap falls on clear edges and the digits' ink stands apart.
+        f.edge = 6.0;
     } else if (font == "disableCount") {
         t.fill = rgb(186, 232, 226);
         t.outline = withAlpha(rgb(44, 150, 142), 0.9);
         t.outlineWidth = 6.0;
         t.shadow = withAlpha(palette::tealDeep, 0.25);
         t.shadowDy = 3.5;
+        f.edge = 6.0;
     } else if (font == "bombCount") {
         t.fill = palette::red;
         t.outline = palette::redDark;
@@ -85,15 +91,18 @@ void glyph(cairo_t* cr, const Spec& s, const std::string& font, const std::strin
     // Common baseline: the digits' ink is centred in the box (above the shadow).
     double baseline = f.inset + t.outlineWidth / 2 + zero.height * size;
     if (sign == "full") baseline -= (zero.height - e.height) * size / 2;
-    double inkW = e.width * size + t.outlineWidth;
-    double sx = inkW > s.width ? s.width / inkW : 1.0;
+    // The letters are narrowed when they and their outline are wider than the room between the edges; the
+    // outline is stroked after the narrowing, so it keeps its width.
+    double room = s.width - 2 * f.edge - t.outlineWidth;
+    double sx = e.width * size > room ? room / (e.width * size) : 1.0;
     cairo_save(cr);
     cairo_translate(cr, s.width / 2, 0);
     cairo_scale(cr, sx, 1);
     selectFont(cr, size);
-    // The shadow is drawn first, as a copy of the outlined letters moved down.
     cairo_move_to(cr, -(e.x_bearing + e.width / 2) * size, baseline);
     cairo_text_path(cr, text.c_str());
+    cairo_restore(cr);  // the path stays; what follows draws it in the picture's own points
+    // The shadow is drawn first, as a copy of the outlined letters moved down.
     if (t.shadow.a > 0) {
         cairo_path_t* path = cairo_copy_path(cr);
         cairo_save(cr);
@@ -116,7 +125,6 @@ void glyph(cairo_t* cr, const Spec& s, const std::string& font, const std::strin
     }
     setColor(cr, t.fill);
     cairo_fill(cr);
-    cairo_restore(cr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // wrimble_artgen: draws every image of the content manifest at content scales 1, 2 and 4 into the skin
 // folders, packs the effect frames into "@frame_gameEffect.plist" and its sheet texture, and writes one
-// contact sheet per scale (app_skin/contact_<folder>.png) for looking at the art.
+// contact sheet per scale (app_skin/contact_<folder>.png) and one sheet of the image fonts laid out as the
+// game lays them (app_skin/fonts_<folder>.png) for looking at the art.
 //
 //   wrimble_artgen --content <content dir> --out <resource root> [--threads N] [--no-contact]
 #include <cairo.h>
@@ -18,6 +19,7 @@
 
 #include "content/art/Art.h"
 #include "content/art/ContactSheet.h"
+#include "content/art/FontSheet.h"
 #include "content/art/SheetPacker.h"
 #include "content/common/Manifest.h"
 #include "content/common/Parallel.h"
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
             const content::SkinFolder& folder = content::kSkinFolders[si];
             fs::path dir = fs::path(opt.out) / folder.folder;
             std::vector<cairo_surface_t*> owned;
+            std::map<std::string, cairo_surface_t*> byName;  // files as written, frames as packed
             std::vector<art::ContactGroup> groups;
             groups.push_back({std::string("Image files in ") + folder.folder, {}});
             for (const content::ImageSpec& s : files) {
@@ -193,6 +196,7 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 owned.push_back(img);
+                byName[s.name] = img;
                 groups.back().items.push_back({stem(s.name), img, s.name == "intro_logo.png"});
             }
             std::string current;
@@ -211,12 +215,23 @@ int main(int argc, char** argv) {
                 cairo_destroy(cr);
                 cairo_surface_destroy(sub);
                 owned.push_back(img);
+                byName[frames[i].name] = img;
                 groups.back().items.push_back({numberOf(frames[i].name), img, false});
             }
             std::string leaf = fs::path(folder.folder).filename().string();
             fs::path out = fs::path(opt.out) / "app_skin" / ("contact_" + leaf + ".png");
             if (!art::writeContactSheet(out.string(), groups, folder.scale))
                 errors.add("cannot write " + out.string());
+            std::string fontError;
+            fs::path fontsOut = fs::path(opt.out) / "app_skin" / ("fonts_" + leaf + ".png");
+            if (!art::writeFontSheet(
+                    fontsOut.string(),
+                    [&](const std::string& name) {
+                        auto it = byName.find(name);
+                        return it == byName.end() ? nullptr : it->second;
+                    },
+                    folder.scale, &fontError))
+                errors.add(fontError);
             for (cairo_surface_t* s : owned) cairo_surface_destroy(s);
         });
     }

@@ -2,6 +2,7 @@
 // and the layout limits the game's code places on the art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -46,6 +47,34 @@ TEST_P(ContentImages, SheetAndContactSheetAreWritten) {
     EXPECT_TRUE(content_test::pngSize(dir + content::kSheetTexture, &w, &h));
     std::string leaf = std::filesystem::path(folder.folder).filename().string();
     EXPECT_TRUE(content_test::pngSize(resourceRoot() + "app_skin/contact_" + leaf + ".png", &w, &h));
+    EXPECT_TRUE(content_test::pngSize(resourceRoot() + "app_skin/fonts_" + leaf + ".png", &w, &h));
+}
+
+// The level strip lays a number's glyphs 6 points over each other: those points of every level-number
+// glyph are clear on both sides, so one digit's ink never lies on its neighbour's.
+TEST_P(ContentImages, LevelNumberGlyphsKeepTheirOverlapClear) {
+    const content::SkinFolder folder = GetParam();
+    const int edge = 6 * folder.scale;
+    int checked = 0;
+    for (const content::ImageSpec& s : manifest().files()) {
+        if (s.name.rfind("level_enableCount_", 0) != 0 && s.name.rfind("level_disableCount_", 0) != 0)
+            continue;
+        ++checked;
+        std::string path = resourceRoot() + folder.folder + "/" + s.name;
+        eng::Image image;
+        ASSERT_TRUE(image.loadFile(path)) << path;
+        const int width = image.getWidth(), height = image.getHeight();
+        int densest = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (x >= edge && x < width - edge) continue;
+                densest =
+                    std::max<int>(densest, image.getData()[(static_cast<size_t>(y) * width + x) * 4 + 3]);
+            }
+        }
+        EXPECT_LE(densest, 16) << path << ": ink within " << edge << " pixels of a side";
+    }
+    EXPECT_EQ(checked, 22);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ContentImages, ::testing::ValuesIn(content::kSkinFolders),
