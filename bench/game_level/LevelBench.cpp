@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "LevelReplay.h"
+#include "LevelScripts.h"
 #include "MapLayer.h"
 #include "StepRecorder.h"
 #include "engine/app/Director.h"
@@ -40,36 +41,10 @@
 
 namespace {
 
-constexpr int TUTORIAL = 0;
-constexpr int LONE_BLOCK = 1;
-
-// The tutorial's script: a block move every second from 0.5 s, taps 0.33 s after a move.
-const std::vector<double> TUTORIAL_TAPS = {0.83,  1.83,  2.83,  4.83,  5.83,  6.83,  7.83,
-                                           8.33,  8.83,  9.33,  12.83, 13.83, 14.83, 16.83,
-                                           17.83, 18.83, 19.33, 19.83, 20.33, 20.83};
-constexpr double TUTORIAL_LENGTH = 22.0;
-
-std::unique_ptr<LevelReplay> makeLevel(int level) {
-    auto replay = std::make_unique<LevelReplay>();
-    if (level == TUTORIAL) {
-        if (!replay->build("m_000.xml", true)) return nullptr;
-        for (double t : TUTORIAL_TAPS) replay->tapAt(LevelReplay::frameAt(t));
-        for (int m = 0; m < 24; ++m) replay->tickAt(LevelReplay::frameAt(0.5 + m));
-    } else {
-        if (!replay->build("test/t_lone.xml")) return nullptr;
-        // Far more requests than any run takes.
-        for (int i = 0; i < 40000; ++i) replay->tapAt(LevelReplay::frameAt(1.0 + 0.5 * i));
-    }
-    return replay;
-}
+using namespace levelbench;
 
 int bodyCount(MapLayer* map) {
     return map && map->getWorld() ? map->getWorld()->GetBodyCount() : 0;
-}
-
-// Frames of one run of the level: the tutorial's script to its end; 20 s of the walk round the block.
-int32_t runLength(int level) {
-    return LevelReplay::frameAt(level == TUTORIAL ? TUTORIAL_LENGTH : 20.0);
 }
 
 int64_t threadCpuNanoseconds() {
