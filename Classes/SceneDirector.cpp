@@ -15,8 +15,11 @@
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/app/TransitionFade.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "mezarinCppLibs/assets/MZAsset.h"
 #include "mezarinCppLibs/audio/MZAudio.h"
 #include "mezarinCppLibs/display/MZLayer.h"
@@ -52,6 +55,9 @@ const std::vector<std::string>& commonSounds() {
     return sounds;
 }
 constexpr const char* COMMON_SHEET = "@frame_gameEffect.plist";
+// The sheet's picture, named in its list; decoding it is the longest single load of the group.
+constexpr const char* COMMON_SHEET_PICTURE = "@frame_gameEffect.png";
+constexpr const char* COMMON_PRELOAD_KEY = "SceneDirector::preloadCommon";
 
 constexpr float BGM_START_DELAY = 0.5f;
 constexpr float BGM_VOLUME = 0.3f;
@@ -65,6 +71,28 @@ constexpr float PROCESSING_FADE_IN = 0.5f;
 SceneDirector* s_instance = nullptr;
 // Set once the start sequence has installed the encoder's form; from then on the application data exists.
 bool s_isStarted = false;
+
+// The files of the group "common" go into the engine's caches while the intro runs, one a frame, so that
+// the start sequence finds them there and no frame waits for all of them at once. The picture of the
+// sheet first, then its list (which finds the picture cached), then the sounds.
+size_t commonFileCount() {
+    return 2 + commonSounds().size();
+}
+
+void preloadCommonFile(size_t index) {
+    if (index == 0) {
+        eng::TextureCache::getInstance()->addImage(COMMON_SHEET_PICTURE);
+    } else if (index == 1) {
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(COMMON_SHEET);
+    } else if (index - 2 < commonSounds().size()) {
+        eng::AudioEngine::preload(commonSounds()[index - 2]);
+    }
+}
+
+void startCommonPreload() {
+    MZScheduler::getInstance()->scheduleCount([](unsigned call) { preloadCommonFile(call - 1); }, 0,
+                                              static_cast<unsigned>(commonFileCount()), COMMON_PRELOAD_KEY);
+}
 
 // The layer on top: the top popup when one is open, otherwise the current scene's main layer.
 MZLayer* topLayer(SceneDirector* director) {
@@ -141,6 +169,7 @@ void SceneDirector::changeScene(const std::string& key) {
         return;
     }
     MZSceneDirector::changeScene(target);
+    if (target == INTRO_SCENE && !s_isStarted && getCurrentSceneKey() == INTRO_SCENE) startCommonPreload();
 }
 
 void SceneDirector::backScene() {
@@ -277,7 +306,9 @@ void SceneDirector::startScene() {
     // 3. The rewarded-ads service.
     MZAdsUnity::getInstance()->setup(AppData::ADS_GAME_IDENTIFIER);
 
-    // 4. The shared sounds and the effect sheet.
+    // 4. The shared sounds and the effect sheet. The intro's frames have loaded them into the engine's
+    // caches (or most of them, when the intro ran short): the group takes what is there and loads the rest.
+    MZScheduler::getInstance()->unschedule(COMMON_PRELOAD_KEY);
     MZAsset* asset = MZAsset::getInstance();
     asset->addAudioGroup(COMMON_ASSET_GROUP, MZContainerUtils::getJoinString(commonSounds(), "|"));
     asset->addFrameCacheGroup(COMMON_ASSET_GROUP, COMMON_SHEET);

@@ -1,7 +1,9 @@
 // The engine's drawing against raw SDL: the same frame of sprites drawn by the director (the scene's
 // visit, each sprite's quad through SdlRenderer with its blend and filter state) and by a loop that hands
 // SDL_RenderGeometry the very same quads (the engine's own vertices, taken once), one call per quad, as the
-// engine makes them.
+// engine makes them. The two run in pairs, an engine frame then a raw frame, timed apart: counters
+// "engine_ms" and "raw_ms" (wall clock), "engine_cpu_ms" and "raw_cpu_ms" (the main thread's CPU time),
+// and their ratios.
 //
 // Both draw with one renderer: the window's (a 1136 x 640 window with the accelerated renderer the game's
 // window takes; under a virtual X server that is Mesa's software OpenGL) when a display is there, and
@@ -13,7 +15,10 @@
 //   build/bench/engine_draw/bench_engine_quads                  (software, without a display)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -140,58 +145,77 @@ bool ready(benchmark::State& state) {
     return false;
 }
 
-void BM_EngineQuads(benchmark::State& state, bool turned) {
-    if (!ready(state)) return;
-    Stage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), turned);
-    SDL_Renderer* sdl = target().renderer->getSdlRenderer();
-    for (auto _ : state) {
-        stage.harness.drawFrame();  // clears, draws and shows (flushes) the frame
-        Uint8 pixel[4];
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
-        benchmark::DoNotOptimize(pixel[0]);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+using Clock = std::chrono::steady_clock;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_RawGeometry(benchmark::State& state, bool turned) {
+// What one side's frames took: wall-clock time and the main thread's CPU time.
+struct Side {
+    double wallS = 0;
+    double cpuS = 0;
+    template <typename Draw>
+    void frame(Draw&& draw) {
+        const Clock::time_point start = Clock::now();
+        const double cpu = threadCpuSeconds();
+        draw();
+        cpuS += threadCpuSeconds() - cpu;
+        wallS += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+};
+
+// Each iteration draws one frame through the engine and then the same frame raw, so that whatever the
+// machine does meanwhile falls on both alike; the two are timed apart. The benchmark's own time is the pair.
+void BM_EngineAndRaw(benchmark::State& state, bool turned) {
     if (!ready(state)) return;
     Stage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), turned);
     const std::vector<SDL_Vertex> quads = stage.quads();
     SDL_Texture* raw = rawTexture(*stage.texture);
     SDL_Renderer* sdl = target().renderer->getSdlRenderer();
     static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
+    Side engine, bare;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (size_t i = 0; i < quads.size(); i += 4) SDL_RenderGeometry(sdl, raw, &quads[i], 4, kIndices, 6);
-        finishFrame(sdl);
+        engine.frame([&] {
+            stage.harness.drawFrame();  // clears, draws and shows (flushes) the frame
+            Uint8 pixel[4];
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+            benchmark::DoNotOptimize(pixel[0]);
+        });
+        bare.frame([&] {
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
+            for (size_t i = 0; i < quads.size(); i += 4)
+                SDL_RenderGeometry(sdl, raw, &quads[i], 4, kIndices, 6);
+            finishFrame(sdl);
+        });
     }
     SDL_DestroyTexture(raw);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["engine_ms"] = engine.wallS / n * 1000;
+    state.counters["raw_ms"] = bare.wallS / n * 1000;
+    state.counters["engine_cpu_ms"] = engine.cpuS / n * 1000;
+    state.counters["raw_cpu_ms"] = bare.cpuS / n * 1000;
+    state.counters["engine_over_raw"] = bare.wallS > 0 ? engine.wallS / bare.wallS : 0;
+    state.counters["cpu_engine_over_raw"] = bare.cpuS > 0 ? engine.cpuS / bare.cpuS : 0;
 }
 
-void BM_EngineTurned(benchmark::State& state) {
-    BM_EngineQuads(state, true);
+void BM_Turned(benchmark::State& state) {
+    BM_EngineAndRaw(state, true);
 }
-void BM_RawTurned(benchmark::State& state) {
-    BM_RawGeometry(state, true);
-}
-void BM_EngineUpright(benchmark::State& state) {
-    BM_EngineQuads(state, false);
-}
-void BM_RawUpright(benchmark::State& state) {
-    BM_RawGeometry(state, false);
+void BM_Upright(benchmark::State& state) {
+    BM_EngineAndRaw(state, false);
 }
 
 // 2,000 sprites of 44 and of 16 points, turned and upright. Wall-clock time: a software OpenGL rasterizes
 // on threads of its own.
 #define QUAD_CASES(b) \
     BENCHMARK(b)->Args({2000, 44})->Args({2000, 16})->UseRealTime()->Unit(benchmark::kMillisecond)
-QUAD_CASES(BM_EngineTurned);
-QUAD_CASES(BM_RawTurned);
-QUAD_CASES(BM_EngineUpright);
-QUAD_CASES(BM_RawUpright);
+QUAD_CASES(BM_Turned);
+QUAD_CASES(BM_Upright);
 
 }  // namespace
 

@@ -10,8 +10,19 @@
 // bodies of the world; "steps" the Step calls per frame. BM_LevelFrame also splits its frame: "box2d_us"
 // is the time inside the game's own Step calls (the very worlds and calls of the frame), "game_us" the
 // rest (the game, the engine and the director), "game_share" the rest's share of the frame.
+//
+// BM_LevelFrameDrawn is the same frame drawn as well, as a player sees it: the map, the larva, the
+// effects and the game scene's layers through the director's drawScene, at 1136 x 640 pixels; /0 on the
+// headless software renderer, /1 in a window with the accelerated renderer the game's window takes (under
+// a virtual X server Mesa's software OpenGL, whose raster threads work beside the main thread; the window
+// case is skipped without DISPLAY). Its split: "box2d_us" as above, "draw_us" the drawing (the scene's
+// visit, the renderer, and showing the frame; wall clock), "game_us" the rest, with their shares;
+// "main_cpu_us" is the main thread's CPU time a frame and "box2d_main_share" Box2D's share of it (in a
+// window the raster threads draw beside the main thread, so the wall clock is not the main thread's).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,41 +33,24 @@
 #include <vector>
 
 #include "LevelReplay.h"
+#include "LevelScripts.h"
 #include "MapLayer.h"
 #include "StepRecorder.h"
+#include "engine/app/Director.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace {
 
-constexpr int TUTORIAL = 0;
-constexpr int LONE_BLOCK = 1;
-
-// The tutorial's script: a block move every second from 0.5 s, taps 0.33 s after a move.
-const std::vector<double> TUTORIAL_TAPS = {0.83,  1.83,  2.83,  4.83,  5.83,  6.83,  7.83,
-                                           8.33,  8.83,  9.33,  12.83, 13.83, 14.83, 16.83,
-                                           17.83, 18.83, 19.33, 19.83, 20.33, 20.83};
-constexpr double TUTORIAL_LENGTH = 22.0;
-
-std::unique_ptr<LevelReplay> makeLevel(int level) {
-    auto replay = std::make_unique<LevelReplay>();
-    if (level == TUTORIAL) {
-        if (!replay->build("m_000.xml", true)) return nullptr;
-        for (double t : TUTORIAL_TAPS) replay->tapAt(LevelReplay::frameAt(t));
-        for (int m = 0; m < 24; ++m) replay->tickAt(LevelReplay::frameAt(0.5 + m));
-    } else {
-        if (!replay->build("test/t_lone.xml")) return nullptr;
-        // Far more requests than any run takes.
-        for (int i = 0; i < 40000; ++i) replay->tapAt(LevelReplay::frameAt(1.0 + 0.5 * i));
-    }
-    return replay;
-}
+using namespace levelbench;
 
 int bodyCount(MapLayer* map) {
     return map && map->getWorld() ? map->getWorld()->GetBodyCount() : 0;
 }
 
-// Frames of one run of the level: the tutorial's script to its end; 20 s of the walk round the block.
-int32_t runLength(int level) {
-    return LevelReplay::frameAt(level == TUTORIAL ? TUTORIAL_LENGTH : 20.0);
+int64_t threadCpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 int64_t nanosecondsSince(std::chrono::steady_clock::time_point start) {
@@ -98,6 +92,91 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["game_share"] = frameNs > 0 ? static_cast<double>(frameNs - box2dNs) / frameNs : 0;
 }
 BENCHMARK(BM_LevelFrame)->Arg(TUTORIAL)->Arg(LONE_BLOCK)->Unit(benchmark::kMicrosecond);
+
+constexpr int SOFTWARE = 0;
+constexpr int WINDOW = 1;
+constexpr int FRAME_W = 1136;
+constexpr int FRAME_H = 640;
+
+// The renderer of the drawn frames, one of each kind for the whole program.
+struct FrameTarget {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<eng::SdlRenderer> renderer;
+};
+
+FrameTarget& frameTarget(int kind) {
+    static FrameTarget targets[2];
+    FrameTarget& t = targets[kind];
+    if (t.renderer) return t;
+    if (kind == SOFTWARE) {
+        t.renderer = eng::SdlRenderer::createHeadless(FRAME_W, FRAME_H);
+    } else {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            t.window = SDL_CreateWindow("bench_game_level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        FRAME_W, FRAME_H, SDL_WINDOW_SHOWN);
+            if (t.window) t.renderer = eng::SdlRenderer::createForWindow(t.window, false);
+        }
+    }
+    return t;
+}
+
+void BM_LevelFrameDrawn(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int kind = static_cast<int>(state.range(1));
+    eng::SdlRenderer* renderer = frameTarget(kind).renderer.get();
+    if (!renderer) {
+        state.SkipWithError(kind == WINDOW ? "no window (no DISPLAY?)" : "no software renderer");
+        return;
+    }
+    std::unique_ptr<LevelReplay> replay = makeLevel(level);
+    if (!replay) {
+        state.SkipWithError("the level could not be built (content missing?)");
+        return;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    director->setRenderer(renderer);
+    int64_t frames = 0, frameNs = 0, box2dNs = 0, drawNs = 0, cpuNs = 0;
+    for (auto _ : state) {
+        StepRecorder::resetTiming();
+        const int64_t cpuStart = threadCpuNanoseconds();
+        const auto start = std::chrono::steady_clock::now();
+        replay->step();
+        const auto drawStart = std::chrono::steady_clock::now();
+        director->drawScene();
+        drawNs += nanosecondsSince(drawStart);
+        frameNs += nanosecondsSince(start);
+        cpuNs += threadCpuNanoseconds() - cpuStart;
+        box2dNs += StepRecorder::stepNanoseconds();
+        ++frames;
+        if (level == TUTORIAL && replay->getFrame() >= runLength(level)) {
+            state.PauseTiming();
+            replay.reset();
+            replay = makeLevel(level);
+            director->setRenderer(renderer);  // a new level's harness starts the director afresh
+            state.ResumeTiming();
+        }
+    }
+    director->setRenderer(nullptr);
+    const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+    const double frame = static_cast<double>(std::max<int64_t>(frameNs, 1));
+    state.counters["box2d_us"] = static_cast<double>(box2dNs) / n / 1000;
+    state.counters["draw_us"] = static_cast<double>(drawNs) / n / 1000;
+    state.counters["game_us"] = static_cast<double>(frameNs - box2dNs - drawNs) / n / 1000;
+    state.counters["box2d_share"] = static_cast<double>(box2dNs) / frame;
+    state.counters["draw_share"] = static_cast<double>(drawNs) / frame;
+    state.counters["game_share"] = static_cast<double>(frameNs - box2dNs - drawNs) / frame;
+    state.counters["main_cpu_us"] = static_cast<double>(cpuNs) / n / 1000;
+    state.counters["box2d_main_share"] =
+        cpuNs > 0 ? static_cast<double>(box2dNs) / static_cast<double>(cpuNs) : 0;
+}
+BENCHMARK(BM_LevelFrameDrawn)
+    ->Args({TUTORIAL, SOFTWARE})
+    ->Args({LONE_BLOCK, SOFTWARE})
+    ->Args({TUTORIAL, WINDOW})
+    ->Args({LONE_BLOCK, WINDOW})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The Step calls of one run of the level as the game makes them, frame by frame.
 std::vector<FrameSteps> recordSteps(int level) {
@@ -151,8 +230,10 @@ BENCHMARK(BM_RecordedWorldSteps)->Arg(TUTORIAL)->Arg(LONE_BLOCK)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Headless and silent, with saves in a scratch folder of the run's own.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // Headless (but for the drawn frames' window when there is a display) and silent, with saves in a
+    // scratch folder of the run's own.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string scratch = (std::filesystem::temp_directory_path() / "wrimble-bench-XXXXXX").string();
     if (mkdtemp(scratch.data())) setenv("XDG_DATA_HOME", scratch.c_str(), 1);
@@ -162,6 +243,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (int kind : {SOFTWARE, WINDOW}) {
+        frameTarget(kind).renderer.reset();
+        if (frameTarget(kind).window) SDL_DestroyWindow(frameTarget(kind).window);
+    }
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     return 0;

@@ -247,6 +247,11 @@ public:
         return loadMusic(path, &music);
     }
 
+    bool isPreloaded(const std::string& file) {
+        const std::string path = resolve(file);
+        return !path.empty() && cache_.count(path) > 0;
+    }
+
     void uncache(const std::string& file) {
         reconcile();
         const std::string path = resolve(file);
@@ -667,6 +672,9 @@ bool AudioEngine::preload(const std::string& file) {
 }
 bool AudioEngine::preloadMusic(const std::string& file) {
     return Engine::get().preloadMusic(file);
+}
+bool AudioEngine::isPreloaded(const std::string& file) {
+    return Engine::get().isPreloaded(file);
 }
 void AudioEngine::uncache(const std::string& file) {
     Engine::get().uncache(file);

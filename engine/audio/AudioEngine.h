@@ -70,6 +70,8 @@ public:
     /// Opens `file` as a music track so that its first playMusic starts at once, without decoding it;
     /// false when it cannot be opened.
     static bool preloadMusic(const std::string& file);
+    /// Whether `file` is in the cache of sounds (preloaded or played), so that a play starts at once.
+    static bool isPreloaded(const std::string& file);
     /// Stops the playbacks of `file` and frees its decoded sound (or closes the opened track).
     static void uncache(const std::string& file);
     /// Stops every playback, frees every decoded sound and closes every opened track.

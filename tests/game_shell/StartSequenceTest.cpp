@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "engine/app/TransitionFade.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "support/LogCapture.h"
 
@@ -27,8 +28,29 @@ const char* const COMMON_SOUNDS[] = {
     "menu_touch.mp3",     "score_counting.mp3", "spike_show.mp3",
 };
 
+constexpr const char* COMMON_SHEET = "@frame_gameEffect.plist";
+constexpr const char* COMMON_SHEET_PICTURE = "@frame_gameEffect.png";
+
 class StartSequenceTest : public ShellTest {
 protected:
+    // How many files of the group "common" the engine's caches hold: the sheet's picture, its frames and
+    // each sound.
+    static int commonFilesLoaded() {
+        int loaded = 0;
+        if (eng::TextureCache::getInstance()->getTextureForKey(COMMON_SHEET_PICTURE)) ++loaded;
+        if (eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("gameEffect_spikeA1_01.png")) ++loaded;
+        for (const char* sound : COMMON_SOUNDS) loaded += eng::AudioEngine::isPreloaded(sound) ? 1 : 0;
+        return loaded;
+    }
+    // Empties the caches of the group's files (an earlier test of this program may have filled them); the
+    // host's start has set the search paths.
+    static void uncacheCommonFiles() {
+        eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(COMMON_SHEET);
+        eng::AutoreleasePool::current().drain();
+        eng::TextureCache::getInstance()->removeUnusedTextures();
+        for (const char* sound : COMMON_SOUNDS) eng::AudioEngine::uncache(sound);
+    }
+
     // Steps until the start sequence has opened the main menu (its fade begins); the frames it took.
     int stepToStartSequence() {
         int frames = 0;
@@ -44,7 +66,7 @@ TEST_F(StartSequenceTest, TheIntroHandsOverToTheStartSequenceWhichOpensTheMainMe
     MZEncodeForm* defaultForm = MZEncoder::getInstance()->getForm();
     launch();
 
-    // The logo fades in for 0.4 s and stands for 0.4 s; until then nothing is loaded.
+    // The logo fades in for 0.4 s and stands for 0.4 s; until then the application data does not exist.
     step(framesFor(0.75f));
     EXPECT_EQ(sceneKey(), SceneDirector::INTRO_SCENE);
     EXPECT_FALSE(director()->getIsStarted());
@@ -118,6 +140,42 @@ TEST_F(StartSequenceTest, TheIntroHandsOverToTheStartSequenceWhichOpensTheMainMe
     EXPECT_EQ(desktop::LocalLeaderboard::getBestScore(AppData::LEADERBOARD_TOTAL_SCORE), 0);
 
     EXPECT_TRUE(stepUntilShown(SceneDirector::MAIN_SCENE));
+}
+
+// The intro's frames load the group's files one a frame, so that the hand-over to the main menu finds
+// them all loaded and no single frame decodes the sheet and the sounds together.
+TEST_F(StartSequenceTest, TheIntroLoadsTheSharedFilesOneAFrameBeforeTheHandOver) {
+    ASSERT_TRUE(app->applicationDidFinishLaunching());  // the content is found from here on
+    uncacheCommonFiles();
+    ASSERT_EQ(commonFilesLoaded(), 0);
+    const int all = 2 + static_cast<int>(std::size(COMMON_SOUNDS));
+    int loaded = commonFilesLoaded();
+    int frames = 0;
+    while (!director()->getIsStarted() && frames < 200) {
+        const int before = loaded;
+        const bool startsNow = (step(), director()->getIsStarted());
+        ++frames;
+        loaded = commonFilesLoaded();
+        EXPECT_LE(loaded - before, startsNow ? 0 : 1) << "frame " << frames;
+    }
+    ASSERT_TRUE(director()->getIsStarted());
+    EXPECT_EQ(loaded, all);
+    EXPECT_NE(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("gameEffect_spikeA1_01.png"),
+              nullptr);
+}
+
+// An intro cut short (a slow machine's long frames) leaves files unloaded: the start sequence loads them.
+TEST_F(StartSequenceTest, TheStartSequenceLoadsWhatTheIntroDidNot) {
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    uncacheCommonFiles();
+    step(3);
+    ASSERT_LT(commonFilesLoaded(), 2 + static_cast<int>(std::size(COMMON_SOUNDS)));
+    director()->startScene();
+    EXPECT_EQ(commonFilesLoaded(), 2 + static_cast<int>(std::size(COMMON_SOUNDS)));
+    // Nothing loads twice afterwards: the intro's loading has ended.
+    uncacheCommonFiles();
+    step(5);
+    EXPECT_EQ(commonFilesLoaded(), 0);
 }
 
 TEST_F(StartSequenceTest, TheFormCodesDecodeUnderTheDefaultFormOnly) {
