@@ -46,17 +46,20 @@ std::string countFault(MZMapData* data, size_t most, const char* what) {
 }
 
 // The fault of the body an item names, each body looked at once.
-std::string bodyFault(const std::string& bodyID, const std::string& itemID, std::set<std::string>& seen) {
+std::string bodyFault(const std::string& bodyID, const std::string& user, std::set<std::string>& seen) {
     if (!seen.insert(bodyID).second) return "";
     MZBodyData* definition = AppData::getInstance()->getBodyDataMp().at(bodyID);
     if (!definition) return "";  // told by the check of missing bodies
     const std::string fault = MZBodyCheck::findFault(*definition);
     if (fault.empty()) return "";
-    return "body \"" + bodyID + "\" of item \"" + itemID + "\" has " + fault;
+    return "body \"" + bodyID + "\" of " + user + " has " + fault;
 }
 
 std::string itemFault(MZMapData* data) {
     std::set<std::string> seenBodies;
+    // The layer makes the legs' move sensors from a body of the file too.
+    const std::string sensorFault = bodyFault("sensorBodyMove", "the move sensors", seenBodies);
+    if (!sensorFault.empty()) return sensorFault;
     int heads = 0, tails = 0, finishes = 0;
     for (MZDisplayData* item : data->getDisplayDataVec()) {
         if (item->getType() == MZDisplayData::TYPE_GUIDE) continue;
@@ -67,7 +70,7 @@ std::string itemFault(MZMapData* data) {
                    ") lies outside the level's bounds";
         }
         const std::string& bodyID = item->getBodyID();
-        const std::string fault = bodyFault(bodyID, item->getDisplayID(), seenBodies);
+        const std::string fault = bodyFault(bodyID, "item \"" + item->getDisplayID() + "\"", seenBodies);
         if (!fault.empty()) return fault;
         heads += hasPrefix(bodyID, "larvaHead");
         tails += hasPrefix(bodyID, "larvaTail");

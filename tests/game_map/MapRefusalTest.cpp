@@ -104,6 +104,14 @@ TEST_F(MapRefusal, BodiesBox2DCannotBuildAreRefusedWithTheItemThatNamesThem) {
         {"a keeping point at 3e37", row, withBody("blockFarPoint"), "point \"joint\" beyond 1000"},
         {"a negative friction", row, withBody("blockSlippery"), "a friction of -1"},
         {"a gravity scale of 1e30", row, withBody("blockHeavyFall"), "a gravity scale of 1e+30"},
+        // The layer's own move sensors are made from the file's body too.
+        {"a move sensor without inertia", row,
+         [](MZMapData*) {
+             BodyDataXMLParser::create()->parseWithNodeString(fixtureText("unbuildable_bodies.xml"));
+             AppData* app = AppData::getInstance();
+             app->getBodyDataMp().insert("sensorBodyMove", app->getBodyDataMp().at("blockTinyFar"));
+         },
+         "body \"sensorBodyMove\" of the move sensors has no rotational inertia"},
     };
     for (const Refusal& r : cases) expectRefused(r);
 }
