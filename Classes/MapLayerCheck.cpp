@@ -3,9 +3,11 @@
 // turn its world into non-numbers, and counts without end take the broad phase past its buffers; a level
 // without a finish, or with two larvae, cannot be won. Each refusal is one line naming the map and the item.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "AppData.h"
 #include "MapLayer.h"

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,7 @@ std::string shapeFault(MZFixtureData& fixture, const MZBodyData& body, mzlimits:
         return "a " + type + " without its size";
     if (type == MZFixtureData::SHAPE_CIRCLE) return circleFault(*shapes.front(), density, mass);
     if (type == MZFixtureData::SHAPE_BOX) return boxFault(*shapes.front(), density, mass);
-    return type.empty() ? "a shape that builds nothing"
-                        : "a shape \"" + type + "\" that builds nothing";
+    return type.empty() ? "a shape that builds nothing" : "a shape \"" + type + "\" that builds nothing";
 }
 
 std::string bodyValueFault(MZBodyData& body) {
@@ -142,12 +142,5 @@ std::string MZBodyCheck::findFault(MZBodyData& body) {
     if (body.getBodyType() == b2_dynamicBody && !body.getFixedRotation() && !mass.hasInertia())
         return "no rotational inertia about its centre of mass (a fixture too small for its place or too "
                "heavy)";
-    return "";
-}
-
-std::string MZBodyCheck::findPlacementFault(MZBodyData& body) {
-    const Vec2 p = body.getPosition();
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(mzDegreesToRadians(body.getRotation())))
-        return "a position or rotation that is not a number";
     return "";
 }
