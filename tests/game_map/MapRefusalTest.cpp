@@ -389,18 +389,26 @@ TEST_F(MapRefusal, GeneratedNamesAreNoneTheMapUsesInEitherOrder) {
     }
 }
 
-// A block destroyed under a leg takes the leg's grip with it in Box2D: the leg forgets the grip, and
-// letting go later destroys nothing twice.
-TEST_F(MapRefusal, AGripBox2DDestroysWithItsBlockIsForgotten) {
-    build(maptest::contentMap("t_row"));
-    ActorLarvaLegBody* leg = head();
-    ASSERT_TRUE(leg->getLegJoint());
-    ActorBlock* block = leg->getStepBlock();
-    ASSERT_TRUE(block);
-    block->destroy();
-    EXPECT_EQ(leg->getLegJoint(), nullptr);
-    leg->putLeg();
-    runTo(1.0);
+// A block destroyed under a leg takes the leg's grip with it in Box2D, and a block broken loose destroys its
+// joints: either way the leg forgets the grip, and letting go later destroys nothing twice.
+TEST_F(MapRefusal, AGripDestroyedWithItsBlockIsForgotten) {
+    for (bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken loose" : "destroyed");
+        fresh();
+        build(maptest::contentMap("t_row"));
+        ActorLarvaLegBody* leg = head();
+        ASSERT_TRUE(leg->getLegJoint());
+        ActorBlock* block = leg->getStepBlock();
+        ASSERT_TRUE(block);
+        if (broken) {
+            block->breakDown();
+        } else {
+            block->destroy();
+        }
+        EXPECT_EQ(leg->getLegJoint(), nullptr);
+        leg->putLeg();
+        runTo(1.0);
+    }
 }
 
 // Whatever still turns a body into non-numbers in play ends the level as a failure, with a line; the world
