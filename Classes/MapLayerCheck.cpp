@@ -112,6 +112,12 @@ std::string jointFault(MZMapData* data) {
     return "";
 }
 
+// The larva's springs between two of its parts, whose length and frequency the map sets itself.
+bool isLarvaSpring(const std::string& startID) {
+    const std::vector<std::string> pieces = MZStringUtils::getSplitVector(startID, ".");
+    return pieces.size() > 1 && (pieces[1] == "tendon" || pieces[1] == "back");
+}
+
 std::string jointValueFault(MZJointData* joint, const std::string& startBody, bool larvaPair) {
     const std::string& type = joint->getJointType();
     if (type == MZJointData::TYPE_REVOLUTE) {
@@ -143,7 +149,7 @@ std::string jointValueFault(MZJointData* joint, const std::string& startBody, bo
             return "a translation limit beyond " + number(MapLayer::MAX_JOINT_LENGTH);
         if (!(lower <= upper)) return "a lower translation above its upper";
         if (joint->getEnableMotor()) return motorFault(joint->getMotorSpeed(), joint->getMaxMotorForce());
-    } else if (type == MZJointData::TYPE_DISTANCE && !larvaPair) {
+    } else if (type == MZJointData::TYPE_DISTANCE && !(larvaPair && isLarvaSpring(joint->getStartID()))) {
         if (!within(joint->getLength(), 0, MapLayer::MAX_JOINT_LENGTH))
             return "a length of " + number(joint->getLength());
         if (!within(joint->getFrequencyHz(), 0, MapLayer::MAX_SPRING_FREQUENCY))

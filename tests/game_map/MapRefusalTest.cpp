@@ -153,6 +153,10 @@ TEST_F(MapRefusal, JointValuesBox2DCannotTakeAreRefused) {
          "a spring of 1e+20 Hz"},
         {"a length of 3e38", row, add([](MZJointData* j) { j->setLength(3e38f); }, distance, "S1_0", "S2_0"),
          "a length of 3e+38"},
+        // Only the larva's tendon and back springs get their values from the map.
+        {"a spring of 1e20 Hz between larva parts", row,
+         add([](MZJointData* j) { j->setFrequencyHz(1e20f); }, distance, "L03.point0", "L04.point0"),
+         "a spring of 1e+20 Hz"},
         {"a negative damping ratio", row,
          add([](MZJointData* j) { j->setDampingRatio(-1); }, distance, "S1_0", "S2_0"),
          "a damping ratio of -1"},
