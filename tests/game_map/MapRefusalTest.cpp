@@ -92,7 +92,8 @@ TEST_F(MapRefusal, BodiesBox2DCannotBuildAreRefusedWithTheItemThatNamesThem) {
     const std::vector<Refusal> cases = {
         {"a circle of radius 1e30", row, withBody("blockHugeCircle"),
          "item \"Q\" has fixture 1: a circle of radius 1e+30"},
-        {"a tiny fixture far from its origin", row, withBody("blockTinyFar"), "no rotational inertia"},
+        {"a tiny fixture far from its origin", row, withBody("blockTinyFar"),
+         "too little rotational inertia"},
         {"a fixture beyond the playing field", row, withBody("blockBeyondReach"),
          "a box reaching beyond 1000"},
         {"a density of 3e38", row, withBody("blockDense"), "a density of 3e+38"},
@@ -111,7 +112,7 @@ TEST_F(MapRefusal, BodiesBox2DCannotBuildAreRefusedWithTheItemThatNamesThem) {
              AppData* app = AppData::getInstance();
              app->getBodyDataMp().insert("sensorBodyMove", app->getBodyDataMp().at("blockTinyFar"));
          },
-         "body \"sensorBodyMove\" of the move sensors has no rotational inertia"},
+         "body \"sensorBodyMove\" of the move sensors has fixture 1: too little rotational inertia"},
     };
     for (const Refusal& r : cases) expectRefused(r);
 }
