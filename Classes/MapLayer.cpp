@@ -79,9 +79,10 @@ bool MapLayer::init() {
     }
     mapSize = Size(mapData->getWidth(), mapData->getHeight());
     // The bounds and the scene's placement are made from the map's size: one that is no size leaves the
-    // level without walls and its picture nowhere on the screen.
-    if (!std::isfinite(mapSize.width) || !std::isfinite(mapSize.height) || mapSize.width < 0 ||
-        mapSize.height < 0) {
+    // level without walls and its picture nowhere on the screen, and one far beyond any place an item may
+    // take makes walls too large for Box2D's single precision.
+    if (!(mapSize.width >= 0 && mapSize.width <= MAX_ITEM_COORDINATE) ||
+        !(mapSize.height >= 0 && mapSize.height <= MAX_ITEM_COORDINATE)) {
         eng::log("MapLayer: %s: the map's size %g x %g is not a size; the level is not built",
                  mapName(mapData).c_str(), static_cast<double>(mapSize.width),
                  static_cast<double>(mapSize.height));

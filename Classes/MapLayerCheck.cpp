@@ -3,9 +3,11 @@
 // turn its world into non-numbers, and counts without end take the broad phase past its buffers; a level
 // without a finish, or with two larvae, cannot be won. Each refusal is one line naming the map and the item.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "AppData.h"
 #include "MapLayer.h"
@@ -46,17 +48,20 @@ std::string countFault(MZMapData* data, size_t most, const char* what) {
 }
 
 // The fault of the body an item names, each body looked at once.
-std::string bodyFault(const std::string& bodyID, const std::string& itemID, std::set<std::string>& seen) {
+std::string bodyFault(const std::string& bodyID, const std::string& user, std::set<std::string>& seen) {
     if (!seen.insert(bodyID).second) return "";
     MZBodyData* definition = AppData::getInstance()->getBodyDataMp().at(bodyID);
     if (!definition) return "";  // told by the check of missing bodies
     const std::string fault = MZBodyCheck::findFault(*definition);
     if (fault.empty()) return "";
-    return "body \"" + bodyID + "\" of item \"" + itemID + "\" has " + fault;
+    return "body \"" + bodyID + "\" of " + user + " has " + fault;
 }
 
 std::string itemFault(MZMapData* data) {
     std::set<std::string> seenBodies;
+    // The layer makes the legs' move sensors from a body of the file too.
+    const std::string sensorFault = bodyFault("sensorBodyMove", "the move sensors", seenBodies);
+    if (!sensorFault.empty()) return sensorFault;
     int heads = 0, tails = 0, finishes = 0;
     for (MZDisplayData* item : data->getDisplayDataVec()) {
         if (item->getType() == MZDisplayData::TYPE_GUIDE) continue;
@@ -67,7 +72,7 @@ std::string itemFault(MZMapData* data) {
                    ") lies outside the level's bounds";
         }
         const std::string& bodyID = item->getBodyID();
-        const std::string fault = bodyFault(bodyID, item->getDisplayID(), seenBodies);
+        const std::string fault = bodyFault(bodyID, "item \"" + item->getDisplayID() + "\"", seenBodies);
         if (!fault.empty()) return fault;
         heads += hasPrefix(bodyID, "larvaHead");
         tails += hasPrefix(bodyID, "larvaTail");
@@ -107,6 +112,12 @@ std::string jointFault(MZMapData* data) {
     return "";
 }
 
+// The larva's springs between two of its parts, whose length and frequency the map sets itself.
+bool isLarvaSpring(const std::string& startID) {
+    const std::vector<std::string> pieces = MZStringUtils::getSplitVector(startID, ".");
+    return pieces.size() > 1 && (pieces[1] == "tendon" || pieces[1] == "back");
+}
+
 std::string jointValueFault(MZJointData* joint, const std::string& startBody, bool larvaPair) {
     const std::string& type = joint->getJointType();
     if (type == MZJointData::TYPE_REVOLUTE) {
@@ -138,7 +149,7 @@ std::string jointValueFault(MZJointData* joint, const std::string& startBody, bo
             return "a translation limit beyond " + number(MapLayer::MAX_JOINT_LENGTH);
         if (!(lower <= upper)) return "a lower translation above its upper";
         if (joint->getEnableMotor()) return motorFault(joint->getMotorSpeed(), joint->getMaxMotorForce());
-    } else if (type == MZJointData::TYPE_DISTANCE && !larvaPair) {
+    } else if (type == MZJointData::TYPE_DISTANCE && !(larvaPair && isLarvaSpring(joint->getStartID()))) {
         if (!within(joint->getLength(), 0, MapLayer::MAX_JOINT_LENGTH))
             return "a length of " + number(joint->getLength());
         if (!within(joint->getFrequencyHz(), 0, MapLayer::MAX_SPRING_FREQUENCY))

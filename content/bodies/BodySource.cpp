@@ -67,11 +67,15 @@ std::string fixtureFault(const Fixture& f) {
             return "a box side outside" + limitText(mzlimits::MIN_SIZE, 2 * mzlimits::MAX_REACH);
         if (!mzlimits::withinReach(f.x, f.y, std::hypot(f.width, f.height) / 2))
             return "a box reaching beyond " + num(mzlimits::MAX_REACH) + " points from the body's origin";
+        if (!mzlimits::keepsInertia(mzlimits::boxInertiaPerMass(f.width, f.height), f.x, f.y))
+            return "a box too small for its distance from the body's origin (no rotational inertia)";
     } else {
         if (!within(f.radius, mzlimits::MIN_SIZE, mzlimits::MAX_REACH))
             return "a radius of " + num(f.radius) + limitText(mzlimits::MIN_SIZE, mzlimits::MAX_REACH);
         if (!mzlimits::withinReach(f.x, f.y, f.radius))
             return "a circle reaching beyond " + num(mzlimits::MAX_REACH) + " points from the body's origin";
+        if (!mzlimits::keepsInertia(mzlimits::circleInertiaPerMass(f.radius), f.x, f.y))
+            return "a circle too small for its distance from the body's origin (no rotational inertia)";
     }
     return "";
 }
@@ -83,19 +87,6 @@ std::string bodyValueFault(const Body& b) {
     if (!within(b.gravityScale, -mzlimits::MAX_GRAVITY_SCALE, mzlimits::MAX_GRAVITY_SCALE))
         return "a gravity scale of " + num(b.gravityScale);
     return "";
-}
-
-// Box2D finds the rotational inertia of a dynamic body whose fixtures have mass, or stops.
-bool hasInertia(const Body& b) {
-    if (!b.dynamic || b.fixedRotation) return true;
-    mzlimits::MassSum mass;
-    for (const Fixture& f : b.fixtures) {
-        if (f.shape == "box")
-            mass.addBox(f.density, f.x, f.y, f.width, f.height);
-        else
-            mass.addCircle(f.density, f.x, f.y, f.radius);
-    }
-    return mass.hasInertia();
 }
 
 const char* boolText(bool b) {
@@ -165,14 +156,8 @@ bool Parser::run(const std::string& text) {
     for (const content::ActorImage& a : actors_)
         if (!find(a.bodyID))
             return fail(last, "actor_images.tsv has a skin for '" + a.bodyID + "' but no body defines it");
-    for (const Body& b : set_->bodies) {
+    for (const Body& b : set_->bodies)
         if (b.fixtures.empty()) return fail(b.line, "the body '" + b.id + "' has no fixture");
-        if (!hasInertia(b))
-            return fail(b.line,
-                        "the body '" + b.id +
-                            "' has no rotational inertia about its centre of mass (a fixture too small "
-                            "for its place)");
-    }
     if (set_->debris.empty()) return fail(last, "no 'debris' pieces for the bomb's assembly");
     return true;
 }

@@ -63,6 +63,15 @@ const Damage kDamages[] = {
      "no body definition \"larvaBody\""},
     {"bodyData.xml", "cut before the last bodies", [](const std::string& t) { return cutAt(t, 2, 3); },
      "the level is not built"},
+    // Finite values Box2D cannot build: the level that uses them is refused before they reach it.
+    {"bodyData.xml", "a larva part of radius 1e30",
+     [](const std::string& t) {
+         return replaced(t, "radius=\"", "radius=\"1e30\" r=\"", "bodyID=\"larvaBody\"");
+     },
+     "body \"larvaBody\" of item"},
+    {"bodyData.xml", "a second body of the larva part's identifier",
+     [](const std::string& t) { return replaced(t, "</bodies>", "<body bodyID=\"larvaBody\"/></bodies>"); },
+     "no body definition \"larvaBody\""},
 };
 
 class DamagedContentTest : public FlowTest, public ::testing::WithParamInterface<Damage> {

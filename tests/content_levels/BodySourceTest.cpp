@@ -218,7 +218,7 @@ const BadBodies kBadBodies[] = {
     {"tiny circle far from its origin",
      BLOCK OK_TAIL
      "body sensorBodyMove type=dynamic image=none\n  fixture circle x=999 radius=0.25 density=1\n",
-     9, "has no rotational inertia"},
+     10, "a circle too small for its distance from the body's origin"},
     {"density of 3e38", "body blockStaticA1\n  fixture box width=33 height=33 density=3e38\n" OK_TAIL, 2,
      "a density of 3e+38"},
     {"negative friction", "body blockStaticA1\n  fixture box width=33 height=33 friction=-1\n" OK_TAIL, 2,

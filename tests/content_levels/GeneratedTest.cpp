@@ -563,6 +563,27 @@ TEST(GeneratedFiles, BodyDefinitionsAreTheSameOnEveryRun) {
     }
 }
 
+// The project's own source with one value the game cannot build: the generator says so and fails.
+TEST(GeneratedFiles, BodyGeneratorRefusesValuesTheGameCannotBuild) {
+    const std::string real = wtest::readFile(std::string(WRIMBLE_CONTENT_DIR) + "/bodies/bodies.txt");
+    const std::string from = "fixture circle radius=3.6";
+    const size_t at = real.find(from);
+    ASSERT_NE(at, std::string::npos) << "bodies.txt no longer has the larva part's circle";
+    const int line =
+        1 + static_cast<int>(std::count(real.begin(), real.begin() + static_cast<long>(at), '\n'));
+    wtest::TempDir dir;
+    const std::string source = dir / "bodies.txt";
+    wtest::writeFile(source, std::string(real).replace(at, from.size(), "fixture circle radius=1e30"));
+    std::string log;
+    EXPECT_EQ(wtest::runCommand(std::string(WRIMBLE_BODYGEN) + " --content " + WRIMBLE_CONTENT_DIR +
+                                    " --source " + source + " --out " + (dir / "out"),
+                                &log),
+              1);
+    EXPECT_NE(log.find(source + ":" + std::to_string(line) + ": the fixture has a radius of 1e+30"),
+              std::string::npos)
+        << log;
+}
+
 // A failed run leaves whatever stands at the outputs as it was: files of an earlier run or of somebody else.
 TEST(GeneratedFiles, BodyGeneratorRefusesABadSourceAndLeavesTheOutputsAsTheyWere) {
     wtest::TempDir dir;

@@ -92,7 +92,8 @@ TEST_F(MapRefusal, BodiesBox2DCannotBuildAreRefusedWithTheItemThatNamesThem) {
     const std::vector<Refusal> cases = {
         {"a circle of radius 1e30", row, withBody("blockHugeCircle"),
          "item \"Q\" has fixture 1: a circle of radius 1e+30"},
-        {"a tiny fixture far from its origin", row, withBody("blockTinyFar"), "no rotational inertia"},
+        {"a tiny fixture far from its origin", row, withBody("blockTinyFar"),
+         "too little rotational inertia"},
         {"a fixture beyond the playing field", row, withBody("blockBeyondReach"),
          "a box reaching beyond 1000"},
         {"a density of 3e38", row, withBody("blockDense"), "a density of 3e+38"},
@@ -104,6 +105,14 @@ TEST_F(MapRefusal, BodiesBox2DCannotBuildAreRefusedWithTheItemThatNamesThem) {
         {"a keeping point at 3e37", row, withBody("blockFarPoint"), "point \"joint\" beyond 1000"},
         {"a negative friction", row, withBody("blockSlippery"), "a friction of -1"},
         {"a gravity scale of 1e30", row, withBody("blockHeavyFall"), "a gravity scale of 1e+30"},
+        // The layer's own move sensors are made from the file's body too.
+        {"a move sensor without inertia", row,
+         [](MZMapData*) {
+             BodyDataXMLParser::create()->parseWithNodeString(fixtureText("unbuildable_bodies.xml"));
+             AppData* app = AppData::getInstance();
+             app->getBodyDataMp().insert("sensorBodyMove", app->getBodyDataMp().at("blockTinyFar"));
+         },
+         "body \"sensorBodyMove\" of the move sensors has fixture 1: too little rotational inertia"},
     };
     for (const Refusal& r : cases) expectRefused(r);
 }
@@ -145,6 +154,10 @@ TEST_F(MapRefusal, JointValuesBox2DCannotTakeAreRefused) {
          "a spring of 1e+20 Hz"},
         {"a length of 3e38", row, add([](MZJointData* j) { j->setLength(3e38f); }, distance, "S1_0", "S2_0"),
          "a length of 3e+38"},
+        // Only the larva's tendon and back springs get their values from the map.
+        {"a spring of 1e20 Hz between larva parts", row,
+         add([](MZJointData* j) { j->setFrequencyHz(1e20f); }, distance, "L03.point0", "L04.point0"),
+         "a spring of 1e+20 Hz"},
         {"a negative damping ratio", row,
          add([](MZJointData* j) { j->setDampingRatio(-1); }, distance, "S1_0", "S2_0"),
          "a damping ratio of -1"},
@@ -381,18 +394,26 @@ TEST_F(MapRefusal, GeneratedNamesAreNoneTheMapUsesInEitherOrder) {
     }
 }
 
-// A block destroyed under a leg takes the leg's grip with it in Box2D: the leg forgets the grip, and
-// letting go later destroys nothing twice.
-TEST_F(MapRefusal, AGripBox2DDestroysWithItsBlockIsForgotten) {
-    build(maptest::contentMap("t_row"));
-    ActorLarvaLegBody* leg = head();
-    ASSERT_TRUE(leg->getLegJoint());
-    ActorBlock* block = leg->getStepBlock();
-    ASSERT_TRUE(block);
-    block->destroy();
-    EXPECT_EQ(leg->getLegJoint(), nullptr);
-    leg->putLeg();
-    runTo(1.0);
+// A block destroyed under a leg takes the leg's grip with it in Box2D, and a block broken loose destroys its
+// joints: either way the leg forgets the grip, and letting go later destroys nothing twice.
+TEST_F(MapRefusal, AGripDestroyedWithItsBlockIsForgotten) {
+    for (bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken loose" : "destroyed");
+        fresh();
+        build(maptest::contentMap("t_row"));
+        ActorLarvaLegBody* leg = head();
+        ASSERT_TRUE(leg->getLegJoint());
+        ActorBlock* block = leg->getStepBlock();
+        ASSERT_TRUE(block);
+        if (broken) {
+            block->breakDown();
+        } else {
+            block->destroy();
+        }
+        EXPECT_EQ(leg->getLegJoint(), nullptr);
+        leg->putLeg();
+        runTo(1.0);
+    }
 }
 
 // Whatever still turns a body into non-numbers in play ends the level as a failure, with a line; the world

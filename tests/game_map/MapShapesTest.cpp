@@ -235,6 +235,8 @@ TEST_F(MapShapes, MapsThatCannotBeShownOrStartedAreRefusedWithOneLine) {
         refused(
             "infinite height", row, [](MZMapData* d) { d->setHeight(INFINITY); }, noSize),
         refused(
+            "a height of 1e30", row, [](MZMapData* d) { d->setHeight(1e30f); }, noSize),
+        refused(
             "no block under the larva", row,
             [](MZMapData* d) {
                 eraseItems(d, [](const MZDisplayData* x) {

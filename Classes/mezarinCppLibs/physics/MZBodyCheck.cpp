@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,20 @@ std::string materialFault(MZFixtureData& fixture) {
     return "";
 }
 
-std::string circleFault(MZShapeData& shape, double density, mzlimits::MassSum& mass) {
+const char* const NO_INERTIA =
+    "too little rotational inertia about its own centre for its distance from the "
+    "body's origin (Box2D would find none)";
+
+std::string circleFault(MZShapeData& shape) {
     const double r = shape.getRadius();
     const Vec2 c = shape.getPosition();
     if (!within(r, mzlimits::MIN_SIZE, mzlimits::MAX_REACH)) return "a circle of radius " + number(r);
     if (!mzlimits::withinReach(c.x, c.y, r)) return "a circle reaching beyond " + number(mzlimits::MAX_REACH);
-    mass.addCircle(density, c.x, c.y, r);
+    if (!mzlimits::keepsInertia(mzlimits::circleInertiaPerMass(r), c.x, c.y)) return NO_INERTIA;
     return "";
 }
 
-std::string boxFault(MZShapeData& shape, double density, mzlimits::MassSum& mass) {
+std::string boxFault(MZShapeData& shape) {
     const double w = shape.getSize().width;
     const double h = shape.getSize().height;
     const Vec2 c = shape.getPosition();
@@ -51,11 +56,37 @@ std::string boxFault(MZShapeData& shape, double density, mzlimits::MassSum& mass
         return "a box of " + number(w) + " x " + number(h);
     if (!mzlimits::withinReach(c.x, c.y, std::hypot(w, h) / 2) || !std::isfinite(shape.getAngle()))
         return "a box reaching beyond " + number(mzlimits::MAX_REACH);
-    mass.addBox(density, c.x, c.y, w, h);
+    if (!mzlimits::keepsInertia(mzlimits::boxInertiaPerMass(w, h), c.x, c.y)) return NO_INERTIA;
     return "";
 }
 
-std::string polygonFault(MZFixtureData& fixture, double density, mzlimits::MassSum& mass) {
+// Area, centre and inertia per unit mass about the centre of the convex polygon (points), in double
+// precision: Box2D's own single-precision figures are the ones that lose the inertia.
+bool polygonKeepsInertia(const b2PolygonShape& polygon) {
+    const double k = PIXELS_PER_METRE;
+    double area = 0, cx = 0, cy = 0;
+    const int n = polygon.m_count;
+    auto vx = [&](int i) { return polygon.m_vertices[i % n].x * k; };
+    auto vy = [&](int i) { return polygon.m_vertices[i % n].y * k; };
+    for (int i = 0; i < n; ++i) {
+        const double cross = vx(i) * vy(i + 1) - vx(i + 1) * vy(i);
+        area += cross / 2;
+        cx += (vx(i) + vx(i + 1)) * cross / 6;
+        cy += (vy(i) + vy(i + 1)) * cross / 6;
+    }
+    if (!(area > 0)) return false;
+    cx /= area;
+    cy /= area;
+    double inertia = 0;
+    for (int i = 0; i < n; ++i) {
+        const double ex1 = vx(i) - cx, ey1 = vy(i) - cy, ex2 = vx(i + 1) - cx, ey2 = vy(i + 1) - cy;
+        const double triangle = (ex1 * ey2 - ex2 * ey1) / 2;
+        inertia += triangle * (ex1 * ex1 + ey1 * ey1 + ex2 * ex2 + ey2 * ey2 + ex1 * ex2 + ey1 * ey2) / 6;
+    }
+    return mzlimits::keepsInertia(inertia / area, cx, cy);
+}
+
+std::string polygonFault(MZFixtureData& fixture) {
     std::vector<b2Vec2> vertices;
     for (MZShapeData* shape : fixture.getShapeDataVec()) {
         const Vec2 p = shape->getPosition();
@@ -68,13 +99,7 @@ std::string polygonFault(MZFixtureData& fixture, double density, mzlimits::MassS
     }
     b2PolygonShape polygon;
     polygon.Set(vertices.data(), static_cast<int32>(vertices.size()));
-    b2MassData data;
-    polygon.ComputeMass(&data, 1.0f);
-    // Back to points (mass per point squared, like the circles' and boxes').
-    const double k = PIXELS_PER_METRE;
-    mass.add(density * data.mass * k * k, data.center.x * k, data.center.y * k,
-             density * data.I * k * k * k * k);
-    return "";
+    return polygonKeepsInertia(polygon) ? "" : NO_INERTIA;
 }
 
 std::string chainFault(MZFixtureData& fixture, const MZBodyData& body, int& links) {
@@ -92,19 +117,17 @@ std::string chainFault(MZFixtureData& fixture, const MZBodyData& body, int& link
     return "";
 }
 
-std::string shapeFault(MZFixtureData& fixture, const MZBodyData& body, mzlimits::MassSum& mass, int& count) {
+std::string shapeFault(MZFixtureData& fixture, const MZBodyData& body, int& count) {
     const std::string& type = fixture.getShapeType();
-    const double density = fixture.getDensity();
     auto& shapes = fixture.getShapeDataVec();
     if (type == MZFixtureData::SHAPE_EDGE) return chainFault(fixture, body, count);
     count += 1;
-    if (type == MZFixtureData::SHAPE_POLYGON) return polygonFault(fixture, density, mass);
+    if (type == MZFixtureData::SHAPE_POLYGON) return polygonFault(fixture);
     if ((type == MZFixtureData::SHAPE_CIRCLE || type == MZFixtureData::SHAPE_BOX) && shapes.empty())
         return "a " + type + " without its size";
-    if (type == MZFixtureData::SHAPE_CIRCLE) return circleFault(*shapes.front(), density, mass);
-    if (type == MZFixtureData::SHAPE_BOX) return boxFault(*shapes.front(), density, mass);
-    return type.empty() ? "a shape that builds nothing"
-                        : "a shape \"" + type + "\" that builds nothing";
+    if (type == MZFixtureData::SHAPE_CIRCLE) return circleFault(*shapes.front());
+    if (type == MZFixtureData::SHAPE_BOX) return boxFault(*shapes.front());
+    return type.empty() ? "a shape that builds nothing" : "a shape \"" + type + "\" that builds nothing";
 }
 
 std::string bodyValueFault(MZBodyData& body) {
@@ -128,26 +151,15 @@ std::string bodyValueFault(MZBodyData& body) {
 std::string MZBodyCheck::findFault(MZBodyData& body) {
     std::string fault = bodyValueFault(body);
     if (!fault.empty()) return fault;
-    mzlimits::MassSum mass;
     int count = 0;
     int index = 0;
     for (MZFixtureData* fixture : body.getFixtureDataVec()) {
         index += 1;
         fault = materialFault(*fixture);
-        if (fault.empty()) fault = shapeFault(*fixture, body, mass, count);
+        if (fault.empty()) fault = shapeFault(*fixture, body, count);
         if (!fault.empty()) return "fixture " + std::to_string(index) + ": " + fault;
     }
     if (count > mzlimits::MAX_FIXTURES)
         return std::to_string(count) + " fixtures (at most " + std::to_string(mzlimits::MAX_FIXTURES) + ")";
-    if (body.getBodyType() == b2_dynamicBody && !body.getFixedRotation() && !mass.hasInertia())
-        return "no rotational inertia about its centre of mass (a fixture too small for its place or too "
-               "heavy)";
-    return "";
-}
-
-std::string MZBodyCheck::findPlacementFault(MZBodyData& body) {
-    const Vec2 p = body.getPosition();
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(mzDegreesToRadians(body.getRotation())))
-        return "a position or rotation that is not a number";
     return "";
 }

@@ -15,8 +15,7 @@ public:
     MZBodyCheck() = delete;
 
     /// What makes the definition unbuildable, as a short phrase ("fixture 2: a polygon of 9 points"), or ""
-    /// when it can be built. The body's own position and rotation are not looked at: the level places it.
+    /// when it can be built. The body's own position and rotation are not looked at: the level places it, and
+    /// the body builder refuses a place that is not finite.
     static std::string findFault(MZBodyData& body);
-    /// What makes the body's place unbuildable: a position or rotation that is not finite.
-    static std::string findPlacementFault(MZBodyData& body);
 };

@@ -28,9 +28,11 @@ constexpr double MAX_RESTITUTION = 1.0;
 /// The largest linear and angular damping, and the largest size of a gravity scale.
 constexpr double MAX_DAMPING = 1000.0;
 constexpr double MAX_GRAVITY_SCALE = 100.0;
-/// A dynamic body whose fixtures have mass must keep this share of its rotational inertia about its own
-/// origin once it is taken about its centre of mass: a smaller share is lost to rounding in Box2D's single
-/// precision, which then finds none and stops.
+/// Every fixture must keep this share of its rotational inertia about the body's origin once it is taken
+/// about its own centre: a smaller share is lost to rounding in Box2D's single precision, which then finds
+/// no inertia in a dynamic body and stops. A body made of such fixtures keeps the share at any densities
+/// (the inertia about the body's centre of mass is at least the sum of the fixtures' own), so a body that
+/// turns dynamic, or gets a new density, in play is safe too.
 constexpr double MIN_INERTIA_SHARE = 1e-4;
 
 /// Whether `value` is a number within [low, high].
@@ -43,33 +45,19 @@ inline bool withinReach(double x, double y, double extra = 0) {
     return std::isfinite(x) && std::isfinite(y) && std::hypot(x, y) + extra <= MAX_REACH;
 }
 
-/// Mass and rotational inertia about the body origin, summed over fixtures, in points (the unit does not
-/// matter for the share).
-struct MassSum {
-    double mass = 0;
-    double cx = 0, cy = 0;  // mass-weighted centre
-    double inertia = 0;     // about the origin
+/// Rotational inertia per unit mass of a circle and of a box about their own centres (points squared).
+constexpr double circleInertiaPerMass(double radius) {
+    return 0.5 * radius * radius;
+}
+constexpr double boxInertiaPerMass(double width, double height) {
+    return (width * width + height * height) / 12.0;
+}
 
-    void addCircle(double density, double x, double y, double radius) {
-        const double m = density * M_PI * radius * radius;
-        add(m, x, y, m * (0.5 * radius * radius + x * x + y * y));
-    }
-    void addBox(double density, double x, double y, double width, double height) {
-        const double m = density * width * height;
-        add(m, x, y, m * ((width * width + height * height) / 12.0 + x * x + y * y));
-    }
-    void add(double m, double x, double y, double aboutOrigin) {
-        mass += m;
-        cx += m * x;
-        cy += m * y;
-        inertia += aboutOrigin;
-    }
-    /// Whether Box2D finds rotational inertia where it looks for some (see MIN_INERTIA_SHARE).
-    bool hasInertia() const {
-        if (!(inertia > 0)) return true;  // no massive fixture: Box2D gives the body a unit mass, no turning
-        const double centred = inertia - (cx * cx + cy * cy) / mass;
-        return std::isfinite(centred) && centred >= MIN_INERTIA_SHARE * inertia;
-    }
-};
+/// Whether a fixture of inertia `ownPerMass` per unit mass about its own centre, at (x, y) from the body's
+/// origin, keeps MIN_INERTIA_SHARE of its inertia about the origin.
+inline bool keepsInertia(double ownPerMass, double x, double y) {
+    return std::isfinite(ownPerMass) && ownPerMass > 0 &&
+           ownPerMass >= MIN_INERTIA_SHARE * (ownPerMass + x * x + y * y);
+}
 
 }  // namespace mzlimits
