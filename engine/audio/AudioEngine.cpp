@@ -431,7 +431,7 @@ private:
             case SoundLength::Status::Unmeasured:
                 return true;
             case SoundLength::Status::Unreadable:
-                platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": its header says no length",
+                platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": its header is damaged",
                             path.c_str());
                 return false;
             case SoundLength::Status::Measured:

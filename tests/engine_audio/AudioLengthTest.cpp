@@ -142,6 +142,8 @@ TEST(SoundLengthTest, HeadersTellTheDecodedLength) {
          0.0},
         {"AIFF", aiff(8000, 4000), SoundLength::Status::Measured, 0.5},
         {"an AIFF at 1 Hz", aiff(1, 5000), SoundLength::Status::Measured, 5000.0},
+        {"an AIFF without all the samples it declares", aiff(8000, 800).substr(0, 793),
+         SoundLength::Status::Unreadable, 0.0},
         {"MP3 frames", frames100, SoundLength::Status::Measured, 7.2},
         {"MP3 frames behind a tag", id3Tag(75) + frames100, SoundLength::Status::Measured, 7.2},
         {"MP3 frames past garbage", slowFrame() + std::string(999, '\x11') + repeat(slowFrame(), 99),
@@ -193,6 +195,14 @@ TEST_F(AudioLengthTest, AnEffectLongerThanThirtySecondsIsRefusedWithALine) {
         EXPECT_EQ(AudioEngine::play2d(c.file), kInvalid) << c.what;
         EXPECT_TRUE(logs.contains("longer than the 30 s an effect may take")) << c.what;
     }
+}
+
+// The decoder reads an AIFF's samples in one go and loses its buffer when the file holds fewer.
+TEST_F(AudioLengthTest, AnAiffWithoutAllItsSamplesIsRefusedBeforeDecoding) {
+    const std::string file = writeFile("cut.aiff", aiff(8000, 800).substr(0, 793));
+    wtest::LogCapture logs;
+    EXPECT_FALSE(AudioEngine::preload(file));
+    EXPECT_TRUE(logs.contains("cannot decode \"" + file + "\": its header is damaged"));
 }
 
 TEST_F(AudioLengthTest, EffectsWithinTheLimitAndLongMusicStillPlay) {
