@@ -99,9 +99,12 @@ SoundLength::Result SoundLength::measure(const uint8_t* bytes, size_t size, doub
     if (!bytes || size < 4) return {};
     if (startsWith(bytes, size, "RIFF") || startsWith(bytes, size, "WAVE")) return measureWav(bytes, size);
     if (startsWith(bytes, size, "FORM")) return measureAiff(bytes, size);
+    // An MP3 as the mixer tells one: an MPEG 1 or 2 frame right at the start or right after the ID3v2 tags.
+    // Anything else it takes for a module, whose length no header says.
     const size_t audio = skipId3Tags(bytes, size);
     MpegFrame first;
-    if (audio > 0 || readMpegFrame(bytes, first)) return measureMp3(bytes, size, audio, limitSeconds);
+    if (size - audio >= 4 && readMpegFrame(bytes + audio, first) && first.version != 0)
+        return measureMp3(bytes, size, audio, limitSeconds);
     return {};
 }
 

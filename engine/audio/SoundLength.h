@@ -9,12 +9,13 @@
 //     bound for the compressed codings, whose block headers hold fewer samples than their bits would.
 //   - AIFF (IFF "FORM"): the "COMM" chunk's sample frames and rate (the whole hertz the decoder takes); the
 //     "SSND" chunk must hold every sample the header says.
-//   - MP3 (an ID3v2 tag or an MPEG audio frame at the start): the frames themselves, counted from the first
+//   - MP3 (an MPEG 1 or 2 audio frame at the start, or right after ID3v2 tags): the frames themselves,
+//   counted from the first
 //     one, stepping over whole frames of the stream and searching byte by byte past anything else, as a
 //     decoder resynchronises. A header that does not match the stream's first one, or that no frame follows,
 //     is counted but not stepped over, so no frame hides inside it. The count stops as soon as it passes the
 //     limit, so a long file is not read to its end.
-// Other formats do not say their length up front; they are measured once decoded.
+// Other formats (Ogg, FLAC, modules, MIDI, VOC) do not say their length up front.
 #include <cstddef>
 #include <cstdint>
 
