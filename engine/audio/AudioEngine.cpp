@@ -434,9 +434,13 @@ private:
         const SoundLength::Result length = SoundLength::measure(bytes, size, kLongestEffect);
         switch (length.status) {
             case SoundLength::Status::Unmeasured:
-                return true;
+                platformLog(LogLevel::Warn, kTag,
+                            "cannot decode \"%s\": an effect is a WAV, AIFF or MP3 file, whose length is "
+                            "known before it is decoded",
+                            path.c_str());
+                return false;
             case SoundLength::Status::Unreadable:
-                platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": its header says no length",
+                platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": its header is damaged",
                             path.c_str());
                 return false;
             case SoundLength::Status::Measured:
@@ -447,7 +451,7 @@ private:
         return false;
     }
 
-    // Whether a sound of a format that does not say its length fits an effect, now that it is decoded.
+    // Whether the decoded sound fits an effect: the header's length is an estimate for compressed codings.
     static bool decodedFits(const std::string& path, const Mix_Chunk& chunk) {
         int rate = 0, channels = 0;
         Uint16 format = 0;

@@ -2,13 +2,14 @@
 // The audio engine: sound effects and music, each playback known by an id.
 //
 // Every effect is decoded once into memory (MP3 through SDL2_mixer) and played on one of MAX_VOICES mixer
-// channels; one that would play longer than LONGEST_EFFECT_SECONDS is refused (logged), before it is
-// decoded when its header says its length (WAV, MP3), else once decoded. The music track is streamed instead:
-// decoded piece by piece from its file as it plays, through the mixer's one music stream, so a track of
-// minutes costs no more memory than an effect. One track plays at a time. A playback's volume, loop flag and
-// pause state can be changed while it runs, and a loop wraps sample-exactly, so a looped effect or track has
-// no gap. When every voice is busy, a new effect takes the voice of the oldest effect that does not loop (the
-// oldest playback when all of them loop).
+// channels. An effect is a WAV, AIFF or MP3 file, formats that say how long they play before they are
+// decoded; one that would play longer than LONGEST_EFFECT_SECONDS is refused (logged) before it is decoded,
+// and so is a file of any other format, whose decoded size nothing bounds. The music track is streamed
+// instead: decoded piece by piece from its file as it plays, through the mixer's one music stream, so a track
+// of minutes costs no more memory than an effect. One track plays at a time. A playback's volume, loop flag
+// and pause state can be changed while it runs, and a loop wraps sample-exactly, so a looped effect or track
+// has no gap. When every voice is busy, a new effect takes the voice of the oldest effect that does not loop
+// (the oldest playback when all of them loop).
 //
 // Files are found through the file utilities' search paths. Every call comes from the main thread; the
 // mixer's thread only raises flags that the next call reads. Without an audio device the engine plays

@@ -99,9 +99,12 @@ SoundLength::Result SoundLength::measure(const uint8_t* bytes, size_t size, doub
     if (!bytes || size < 4) return {};
     if (startsWith(bytes, size, "RIFF") || startsWith(bytes, size, "WAVE")) return measureWav(bytes, size);
     if (startsWith(bytes, size, "FORM")) return measureAiff(bytes, size);
+    // An MP3 as the mixer tells one: an MPEG 1 or 2 frame right at the start or right after the ID3v2 tags.
+    // Anything else it takes for a module, whose length no header says.
     const size_t audio = skipId3Tags(bytes, size);
     MpegFrame first;
-    if (audio > 0 || readMpegFrame(bytes, first)) return measureMp3(bytes, size, audio, limitSeconds);
+    if (size - audio >= 4 && readMpegFrame(bytes + audio, first) && first.version != 0)
+        return measureMp3(bytes, size, audio, limitSeconds);
     return {};
 }
 
@@ -141,20 +144,34 @@ SoundLength::Result SoundLength::measureAiff(const uint8_t* bytes, size_t size) 
     Result unreadable{Status::Unreadable, 0.0};
     if (!startsWith(bytes, size, "AIFF", 8) && !startsWith(bytes, size, "AIFC", 8)) return unreadable;
     // Chunks: a four-byte name, a big-endian size, the body padded to an even length. "COMM" holds the
-    // channels (2 bytes), the sample frames (4), the sample size (2) and the rate (10).
-    for (size_t at = 12; size - at >= 8;) {
+    // channels (2 bytes), the sample frames (4), the sample size in bits (2) and the rate (10); "SSND" an
+    // offset (4) and a block size (4) before the samples.
+    uint32_t channels = 0, frames = 0, bits = 0, rate = 0;
+    bool haveFormat = false;
+    uint64_t samplesAt = 0;
+    bool haveSamples = false;
+    for (size_t at = 12; size - at >= 8 && !(haveFormat && haveSamples);) {
         const uint32_t length = be32(bytes + at + 4);
-        if (startsWith(bytes, size, "COMM", at) && length >= 18 && size - at - 8 >= 18) {
-            const uint32_t frames = be32(bytes + at + 10);
-            const uint32_t rate = extendedWholePart(bytes + at + 16);
-            if (rate == 0) return unreadable;
-            return {Status::Measured, static_cast<double>(frames) / rate};
+        if (!haveFormat && startsWith(bytes, size, "COMM", at) && length >= 18 && size - at - 8 >= 18) {
+            channels = static_cast<uint32_t>(bytes[at + 8] << 8 | bytes[at + 9]);
+            frames = be32(bytes + at + 10);
+            bits = static_cast<uint32_t>(bytes[at + 14] << 8 | bytes[at + 15]);
+            rate = extendedWholePart(bytes + at + 16);
+            haveFormat = true;
+        } else if (!haveSamples && startsWith(bytes, size, "SSND", at) && size - at - 8 >= 8) {
+            samplesAt = uint64_t(at) + 16 + be32(bytes + at + 8);
+            haveSamples = true;
         }
         const uint64_t next = uint64_t(at) + 8 + length + (length & 1);
         if (next > size) break;
         at = static_cast<size_t>(next);
     }
-    return unreadable;
+    if (!haveFormat || !haveSamples || rate == 0) return unreadable;
+    // The decoder reads channels * frames * whole bytes a sample from the samples' start in one go; a file
+    // that does not hold them all is damaged (and the decoder would lose the buffer it read them into).
+    const uint64_t sampleBytes = uint64_t(channels) * frames * (bits / 8);
+    if (samplesAt > size || sampleBytes > size - samplesAt) return unreadable;
+    return {Status::Measured, static_cast<double>(frames) / rate};
 }
 
 SoundLength::Result SoundLength::measureMp3(const uint8_t* bytes, size_t size, size_t start,

@@ -7,13 +7,15 @@
 //   - WAV (RIFF "WAVE"): the "fmt " chunk's rate, channels and bits per sample and the "data" chunk's size
 //     (as declared: that is what the decoder reads and allocates). The bound is exact for PCM and an upper
 //     bound for the compressed codings, whose block headers hold fewer samples than their bits would.
-//   - AIFF (IFF "FORM"): the "COMM" chunk's sample frames and rate (the whole hertz the decoder takes).
-//   - MP3 (an ID3v2 tag or an MPEG audio frame at the start): the frames themselves, counted from the first
+//   - AIFF (IFF "FORM"): the "COMM" chunk's sample frames and rate (the whole hertz the decoder takes); the
+//     "SSND" chunk must hold every sample the header says.
+//   - MP3 (an MPEG 1 or 2 audio frame at the start, or right after ID3v2 tags): the frames themselves,
+//   counted from the first
 //     one, stepping over whole frames of the stream and searching byte by byte past anything else, as a
 //     decoder resynchronises. A header that does not match the stream's first one, or that no frame follows,
 //     is counted but not stepped over, so no frame hides inside it. The count stops as soon as it passes the
 //     limit, so a long file is not read to its end.
-// Other formats do not say their length up front; they are measured once decoded.
+// Other formats (Ogg, FLAC, modules, MIDI, VOC) do not say their length up front.
 #include <cstddef>
 #include <cstdint>
 
@@ -26,8 +28,8 @@ public:
         Measured,
         /// A format that does not say its length before it is decoded.
         Unmeasured,
-        /// A WAV or AIFF whose header does not say a length it can be decoded to (no format chunk, no data
-        /// chunk, a rate below 1 Hz).
+        /// A WAV or AIFF whose header does not describe a sound it can be decoded to (no format chunk, no
+        /// data chunk, a rate below 1 Hz, an AIFF without all the samples it declares).
         Unreadable,
     };
 

@@ -3,13 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -53,38 +54,32 @@ bool pngSize(const uint8_t* head, size_t size, uint32_t& width, uint32_t& height
     return true;
 }
 
-// Whether the encoded picture starting with `head` may be decoded: a PNG whose header names a size beyond
-// the largest texture may not. Other formats are measured once decoded.
-bool headerFits(const uint8_t* head, size_t size, const std::string& what) {
+// Whether a PNG's chunks (a big-endian length, a type, the data, a CRC) lie whole inside its bytes up to
+// its IEND chunk. The PNG decoder, fed by SDL_image, does not stop at the end of the bytes: a chunk said to
+// run past them has it read on through stale data for as long as the lengths it finds there say (minutes
+// for one damaged picture), so such a picture is refused before it reaches the decoder.
+bool pngChunksWhole(const uint8_t* bytes, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint64_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+        if (length > 0x7FFFFFFFu || length + 12 > size - at) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += static_cast<size_t>(length) + 12;
+    }
+    return false;
+}
+
+// Whether the encoded picture may be decoded: a PNG whose header names a size beyond the largest texture
+// (logged with `what`), or whose chunks do not lie whole inside its bytes (logged with `failure`), may not.
+// Other formats are measured once decoded.
+bool headerFits(const uint8_t* bytes, size_t size, const std::string& what, const std::string& failure) {
     uint32_t width = 0, height = 0;
-    return !pngSize(head, size, width, height) || fitsLargestTexture(width, height, what);
-}
-
-// Opens a picture file for reading: a regular file only, as every resource is, so a device or a fifo
-// named as a picture never blocks or feeds the decoder without end. Null (logged) otherwise.
-std::FILE* openPicture(const std::string& fullPath) {
-    // Not blocking on open: a fifo would wait for a writer before it could be looked at.
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        log("Image: cannot read \"%s\": %s", fullPath.c_str(),
-            fd < 0 ? std::strerror(errno) : "not a regular file");
-        if (fd >= 0) ::close(fd);
-        return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        log("Image: cannot read \"%s\": %s", fullPath.c_str(), std::strerror(errno));
-        ::close(fd);
-    }
-    return file;
-}
-
-bool fileHeaderFits(std::FILE* file, const std::string& fullPath) {
-    uint8_t head[kPngHeaderSize] = {};
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    std::rewind(file);
-    return headerFits(head, got, "\"" + fullPath + "\"");
+    if (!pngSize(bytes, size, width, height)) return true;
+    if (!fitsLargestTexture(width, height, what)) return false;
+    if (pngChunksWhole(bytes, size)) return true;
+    log("Image: %s: a PNG chunk runs past the end, or there is no end chunk", failure.c_str());
+    return false;
 }
 
 // Copies a decoded surface into tightly packed RGBA rows.
@@ -125,30 +120,36 @@ bool Image::loadFile(const std::string& fullPath) {
         log("Image: no file name given");
         return false;
     }
-    std::FILE* file = openPicture(fullPath);
-    if (!file) return false;
-    if (!fileHeaderFits(file, fullPath)) {
-        std::fclose(file);
+    // A regular file only, as every resource is: a device or a fifo named as a picture would block the
+    // decoder or feed it without end. Not blocking on open: a fifo would wait for a writer first.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        log("Image: cannot read \"%s\": %s", fullPath.c_str(),
+            fd < 0 ? std::strerror(errno) : "not a regular file");
+        if (fd >= 0) ::close(fd);
         return false;
     }
-    // The decoder reads the very file that was checked; the stream closes it.
-    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
-    if (!stream) std::fclose(file);
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size == 0 || size > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        log("Image: cannot read \"%s\": %s", fullPath.c_str(),
+            size == 0 ? "the file is empty" : "the file is larger than 2 GB");
+        ::close(fd);
+        return false;
+    }
+    // Mapped, so the bytes that are checked are the bytes that are decoded.
+    void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) {
+        log("Image: cannot read \"%s\": %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
     // The name's extension is the decoder's hint, as it is when SDL_image opens a file by its name.
     const size_t dot = fullPath.find_last_of("./");
     const std::string type = dot != std::string::npos && fullPath[dot] == '.' ? fullPath.substr(dot + 1) : "";
-    SDL_Surface* decoded = stream ? IMG_LoadTyped_RW(stream, 1, type.c_str()) : nullptr;
-    if (!decoded) {
-        log("Image: cannot read \"%s\": %s", fullPath.c_str(), IMG_GetError());
-        return false;
-    }
-    const bool fits = fitsLargestTexture(decoded->w, decoded->h, "\"" + fullPath + "\"");
-    const bool ok = fits && copySurface(decoded, width_, height_, pixels_);
-    SDL_FreeSurface(decoded);
-    if (!ok) {
-        *this = Image();
-        if (fits) log("Image: cannot convert \"%s\": %s", fullPath.c_str(), SDL_GetError());
-    }
+    const bool ok = decode(static_cast<const uint8_t*>(map), static_cast<size_t>(size),
+                           "\"" + fullPath + "\"", "cannot read \"" + fullPath + "\"", type);
+    ::munmap(map, static_cast<size_t>(size));
     return ok;
 }
 
@@ -158,18 +159,30 @@ bool Image::loadData(const uint8_t* data, size_t size) {
         log("Image: no data to decode");
         return false;
     }
-    std::string what = "a picture of " + std::to_string(size) + " bytes";
-    if (!headerFits(data, size, what)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) {
-        log("Image: cannot decode %zu bytes: %s", size, IMG_GetError());
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        log("Image: cannot decode %zu bytes: more than 2 GB", size);
         return false;
     }
-    bool ok =
-        fitsLargestTexture(decoded->w, decoded->h, what) && copySurface(decoded, width_, height_, pixels_);
+    return decode(data, size, "a picture of " + std::to_string(size) + " bytes",
+                  "cannot decode " + std::to_string(size) + " bytes", "");
+}
+
+bool Image::decode(const uint8_t* data, size_t size, const std::string& what, const std::string& failure,
+                   const std::string& type) {
+    if (!headerFits(data, size, what, failure)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str()) : nullptr;
+    if (!decoded) {
+        log("Image: %s: %s", failure.c_str(), IMG_GetError());
+        return false;
+    }
+    const bool fits = fitsLargestTexture(decoded->w, decoded->h, what);
+    const bool ok = fits && copySurface(decoded, width_, height_, pixels_);
     SDL_FreeSurface(decoded);
-    if (!ok) *this = Image();
+    if (!ok) {
+        *this = Image();
+        if (fits) log("Image: cannot convert %s: %s", what.c_str(), SDL_GetError());
+    }
     return ok;
 }
 

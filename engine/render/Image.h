@@ -20,7 +20,7 @@ public:
     /// Decodes a PNG file (8-bit RGBA, RGB, grey or palette; anything else SDL_image reads is accepted
     /// too). Returns false (logged, the image left empty) when the file is missing, damaged or not a regular
     /// file, or when the picture is wider or higher than the largest texture; a PNG is measured by its
-    /// header, before any pixel is decoded.
+    /// header, and its chunks must lie whole inside the file, before any pixel is decoded.
     bool loadFile(const std::string& fullPath);
     /// Decodes an encoded picture held in memory, with the same rules.
     bool loadData(const uint8_t* data, size_t size);
@@ -60,6 +60,11 @@ public:
     size_t getDataSize() const { return pixels_.size(); }
 
 private:
+    // Decodes `size` encoded bytes, naming them `what` in a refusal and `failure` when they cannot be
+    // decoded; `type` is the decoder's hint ("" for none).
+    bool decode(const uint8_t* data, size_t size, const std::string& what, const std::string& failure,
+                const std::string& type);
+
     int width_ = 0;
     int height_ = 0;
     bool premultiplied_ = false;

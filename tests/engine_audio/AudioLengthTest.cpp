@@ -70,11 +70,11 @@ std::string aiff(uint32_t rate, uint32_t frames) {
     return s + "AIFF" + comm + ssnd;
 }
 
-// An MPEG frame header followed by zeros to the frame's length: MPEG 2.5 layer III at 8 kbit/s and 8 kHz,
-// 72 bytes holding 72 ms.
+// An MPEG frame header followed by zeros to the frame's length: MPEG 2 layer III at 8 kbit/s and 16 kHz,
+// 36 bytes holding 36 ms.
 std::string slowFrame() {
-    std::string f = "\xFF\xE3\x18\xC4";
-    f.append(68, '\0');
+    std::string f = "\xFF\xF3\x18\xC4";
+    f.append(32, '\0');
     return f;
 }
 
@@ -125,9 +125,12 @@ TEST(SoundLengthTest, HeadersTellTheDecodedLength) {
     // inside its body are counted too.
     const std::string hidden = slowFrame() + wideFrameHeader() + repeat(slowFrame(), 9);
     // A frame of the stream that no frame follows is not stepped over either: a decoder losing its place
-    // there searches inside it. Its header says 1440 bytes at 160 kbit/s.
-    const std::string unfollowed = slowFrame() + "\xFF\xE3\xE8\xC4" + repeat(slowFrame(), 9) +
-                                   std::string(1440 - 4 - 9 * 72 + 10, '\x11');
+    // there searches inside it. Its header says 720 bytes at 160 kbit/s.
+    const std::string unfollowed = slowFrame() + "\xFF\xF3\xE8\xC4" + repeat(slowFrame(), 9) +
+                                   std::string(720 - 4 - 9 * 36 + 10, '\x11');
+    // MPEG 2.5 (8 kHz here), which the mixer does not take for an MP3.
+    std::string mpeg25 = slowFrame();
+    mpeg25[1] = '\xE3';
     const std::vector<Case> cases = {
         {"PCM WAV, 16-bit stereo", wav(1000, 2, 16, 8000), SoundLength::Status::Measured, 2.0},
         {"a WAV at 1 Hz", wav(1, 1, 8, 20000), SoundLength::Status::Measured, 20000.0},
@@ -142,12 +145,16 @@ TEST(SoundLengthTest, HeadersTellTheDecodedLength) {
          0.0},
         {"AIFF", aiff(8000, 4000), SoundLength::Status::Measured, 0.5},
         {"an AIFF at 1 Hz", aiff(1, 5000), SoundLength::Status::Measured, 5000.0},
-        {"MP3 frames", frames100, SoundLength::Status::Measured, 7.2},
-        {"MP3 frames behind a tag", id3Tag(75) + frames100, SoundLength::Status::Measured, 7.2},
+        {"an AIFF without all the samples it declares", aiff(8000, 800).substr(0, 793),
+         SoundLength::Status::Unreadable, 0.0},
+        {"MP3 frames", frames100, SoundLength::Status::Measured, 3.6},
+        {"MP3 frames behind a tag", id3Tag(75) + frames100, SoundLength::Status::Measured, 3.6},
         {"MP3 frames past garbage", slowFrame() + std::string(999, '\x11') + repeat(slowFrame(), 99),
-         SoundLength::Status::Measured, 7.2},
-        {"MP3 frames inside another layer's frame", hidden, SoundLength::Status::Measured, 0.72 + 0.012},
-        {"MP3 frames inside a frame nothing follows", unfollowed, SoundLength::Status::Measured, 11 * 0.072},
+         SoundLength::Status::Measured, 3.6},
+        {"MP3 frames inside another layer's frame", hidden, SoundLength::Status::Measured, 0.36 + 0.012},
+        {"MP3 frames inside a frame nothing follows", unfollowed, SoundLength::Status::Measured, 11 * 0.036},
+        {"MPEG 2.5 frames", repeat(mpeg25, 10), SoundLength::Status::Unmeasured, 0.0},
+        {"MP3 frames after garbage at the start", "\x11" + frames100, SoundLength::Status::Unmeasured, 0.0},
         {"not a format that says its length", "OggS" + std::string(100, '\0'),
          SoundLength::Status::Unmeasured, 0.0},
     };
@@ -192,6 +199,37 @@ TEST_F(AudioLengthTest, AnEffectLongerThanThirtySecondsIsRefusedWithALine) {
         EXPECT_FALSE(AudioEngine::preload(c.file)) << c.what;
         EXPECT_EQ(AudioEngine::play2d(c.file), kInvalid) << c.what;
         EXPECT_TRUE(logs.contains("longer than the 30 s an effect may take")) << c.what;
+    }
+}
+
+// A file whose header does not describe the sound, or of a format that does not say its length up front
+// (whose decoded size nothing bounds), is refused before it is decoded. The mixer reads an AIFF's samples
+// in one go, and loses its buffer when the file holds fewer.
+TEST_F(AudioLengthTest, DamagedEffectsAndFormatsOfUnknownLengthAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* logged;
+    };
+    const char* unknown = "an effect is a WAV, AIFF or MP3 file, whose length is known before it is decoded";
+    std::string mpeg25 = repeat(slowFrame(), 100);
+    for (size_t at = 1; at < mpeg25.size(); at += 36) mpeg25[at] = '\xE3';
+    const std::vector<Case> cases = {
+        {"an AIFF without all its samples", writeFile("cut.aiff", aiff(8000, 800).substr(0, 793)),
+         "its header is damaged"},
+        {"a WAV without its data chunk", writeFile("nodata.wav", wav(8000, 1, 8, 0).substr(0, 36)),
+         "its header is damaged"},
+        {"Ogg", writeFile("effect.ogg", "OggS" + std::string(200, '\0')), unknown},
+        {"FLAC", writeFile("effect.flac", "fLaC" + std::string(200, '\0')), unknown},
+        {"a module", writeFile("effect.mod", std::string(1080, '\0') + "M.K." + std::string(2000, '\0')),
+         unknown},
+        {"MPEG 2.5", writeFile("mpeg25.mp3", mpeg25), unknown},
+    };
+    wtest::LogCapture logs;
+    for (const Case& c : cases) {
+        logs.lines.clear();
+        EXPECT_FALSE(AudioEngine::preload(c.file)) << c.what;
+        EXPECT_TRUE(logs.contains("cannot decode \"" + c.file + "\": " + c.logged)) << c.what;
     }
 }
 

@@ -90,6 +90,25 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The PNG decoder does not stop at the end of the bytes it is given: a chunk said to run past them, or a
+// picture without its end chunk, is refused before decoding (the first of these kept the decoder busy for
+// minutes).
+TEST(Image, APngWhoseChunksDoNotLieWholeInItsBytesIsRefusedBeforeDecoding) {
+    for (const char* name : {"chunk_past_end.png", "no_end.png"}) {
+        SCOPED_TRACE(name);
+        rtest::LogCapture logs;
+        Image image;
+        EXPECT_FALSE(image.loadFile(rtest::fixture(name)));
+        EXPECT_TRUE(logs.contains("Image: cannot read \"" + rtest::fixture(name) +
+                                  "\": a PNG chunk runs past the end, or there is no end chunk"));
+        const std::string bytes = readAll(rtest::fixture(name));
+        EXPECT_FALSE(image.loadData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_TRUE(logs.contains("Image: cannot decode " + std::to_string(bytes.size()) +
+                                  " bytes: a PNG chunk runs past the end"));
+        EXPECT_TRUE(image.empty());
+    }
+}
+
 // A picture wider or higher than the largest texture is refused from its header, before its pixels take
 // any memory: huge_header.png (74 bytes) declares 20000 x 20000 pixels, 1.6 GB decoded.
 TEST(Image, PicturesBeyondTheLargestTextureAreRefusedFromTheirHeader) {
