@@ -69,7 +69,7 @@ protected:
         EXPECT_FALSE(replay->build(r.map, false, r.edit));
         std::vector<std::string> mapLines;
         for (const std::string& line : logs.lines) {
-            if (line.rfind("MapLayer", 0) == 0) mapLines.push_back(line);
+            if (line.find("/MapLayer: ") == 1) mapLines.push_back(line);
         }
         ASSERT_EQ(mapLines.size(), 1u) << (mapLines.empty() ? "no line" : mapLines[0]);
         const std::string file = r.map.substr(r.map.rfind('/') + 1);
