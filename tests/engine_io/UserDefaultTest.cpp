@@ -160,6 +160,7 @@ struct Damage {
     const char* name;
     std::function<void(UserDefaultTest*, const std::string&)> apply;
     bool someKept = false;  // some of the records can still be read
+    size_t atLeast = 0;     // of the 300 records (and the late one), at least this many
 };
 
 std::string garbage(size_t size, uint32_t seed) {
@@ -193,7 +194,8 @@ public:
                  std::string bytes = readFile(p);
                  for (size_t i = 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = '\xAA';
                  writeFile(p, bytes);
-             }},
+             },
+             true, 290},
             {"overwritten pages with a log",
              [](UserDefaultTest* t, const std::string& p) {
                  // The state of a store that was still open: recent writes only in its log.
@@ -208,7 +210,7 @@ public:
                  for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
                  writeFile(p, bytes);
              },
-             true},
+             true, 260},
         };
         return list;
     }
@@ -240,6 +242,7 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
     EXPECT_EQ(store()->getSalvage()->keptAs, path + ".damaged-1");
     const std::vector<std::string> carried = store()->getSalvage()->keys;
     EXPECT_EQ(!carried.empty(), damage.someKept) << carried.size() << " records carried";
+    EXPECT_GE(carried.size(), damage.atLeast);
     for (const std::string& key : carried) {
         if (key == "late") {
             EXPECT_EQ(store()->getStringForKey(key), "only in the log");
