@@ -319,6 +319,40 @@ TEST_F(UserDefaultTest, ADamagedIndexOrAFileCutShortLosesOnlyTheRecordsThatCanno
     }
 }
 
+// Random bytes over any one page of the file: whatever page it is, the file is kept aside as it was, the
+// store opens fresh, and every record carried over is exactly as it was written.
+TEST_F(UserDefaultTest, RandomBytesOverAnyPageNeverCarryARecordThatWasNotWritten) {
+    makeStore(300);
+    const std::string sound = readFile(path);
+    const size_t pages = sound.size() / 4096;
+    size_t carriedAtLeast = 300;
+    for (size_t page = 0; page < pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        std::string bytes = sound;
+        bytes.replace(page * 4096, 4096, garbage(4096, static_cast<uint32_t>(page)));
+        for (const char* suffix : {"", "-wal", "-shm", ".damaged-1", ".damaged-1-wal"})
+            fs::remove(path + suffix);
+        writeFile(path, bytes);
+        UserDefault::resetForTests(path);
+        store()->getStringForKey("k0");
+        EXPECT_FALSE(store()->isInMemory());
+        size_t carried = 0;
+        for (const auto& [key, value] : store()->getAll()) {
+            ASSERT_EQ(key[0], 'k');
+            const int i = std::stoi(key.substr(1));
+            EXPECT_TRUE(value == std::string(400, char('a' + i % 26))) << key;
+            ++carried;
+        }
+        if (store()->getSalvage()) {
+            EXPECT_TRUE(readFile(path + ".damaged-1") == bytes);
+            if (page > 0) carriedAtLeast = std::min(carriedAtLeast, carried);
+        } else {
+            EXPECT_EQ(carried, 300u) << "a page the check does not see holds no record";
+        }
+    }
+    EXPECT_GE(carriedAtLeast, 250u) << "one page beyond the first holds few of the records";
+}
+
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::Range(0, 5),
                          [](const testing::TestParamInfo<int>& info) {
                              std::string name =
