@@ -261,7 +261,7 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
     for (const std::string& key : carried) EXPECT_NE(store()->getStringForKey(key), "") << key;
 }
 
-// The page of a table's part that damage reaches most often: the key index (its root page), overwritten or
+// The page of the store that damage reaches most often: the key index (its root page), overwritten or
 // cut away. Every record still lies in the table itself and is carried over whole.
 TEST_F(UserDefaultTest, ADamagedIndexOrAFileCutShortLosesOnlyTheRecordsThatCannotBeRead) {
     struct Case {
