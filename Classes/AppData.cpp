@@ -280,12 +280,17 @@ void AppData::checkSaved(bool saved, const char* what) {
 void AppData::readRecordsAgain() {
     // Another copy saved while this one could not: its records are the player's latest progress.
     eng::log("AppData: another copy saved its records meanwhile; they are read again");
+    // The flag of an earlier damaged record of the run stays set; only these records decide here.
+    const bool earlierDataError = isDataError;
+    isDataError = false;
     setSettingData(nullptr);
     loadSettingData();
     themeDataVec.clear();
     if (!isDataError) loadAllThemeData();
-    if (isDataError && !isWaitingDataErrorAnswer) {
-        showDataErrorAlert();
+    const bool damaged = isDataError;
+    isDataError = earlierDataError || damaged;
+    if (damaged) {
+        if (!isWaitingDataErrorAnswer) showDataErrorAlert();
         return;
     }
     showNotice(format(COPY_KEPT_FORMAT, store()->getFilePath(), ""), COPY_KEPT_TITLE);
