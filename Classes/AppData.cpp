@@ -42,7 +42,7 @@ constexpr const char* STORE_DAMAGED_TITLE = "Saved game damaged";
 constexpr const char* STORE_DAMAGED_FORMAT = "The saved game in \"%s\" was damaged. %s";
 constexpr const char* COPY_KEPT_TITLE = "Progress of another copy kept";
 constexpr const char* COPY_KEPT_FORMAT =
-    "Another copy of the game saved its progress in \"%s\" while this one ran%s: that progress was kept, "
+    "Another copy of the game saved its progress in \"%s\" while this one ran: that progress was kept, "
     "and this run goes on from it.";
 constexpr const char* SETTINGS_NAME = "your settings and lives";
 constexpr const char* THEME_NAME = "your progress in the levels";
