@@ -1024,7 +1024,12 @@ bool UserDefault::takeBack() {
         makeFolders(path);
     }
     close();
-    if (!ensureOpen() || access_ != Access::Writable) return false;
+    if (!ensureOpen()) return false;
+    if (access_ != Access::Writable) {
+        // The path cannot be written again: the run keeps what the store held, in memory if need be.
+        if (moved && access_ == Access::InMemory) insertAll(mine);
+        return false;
+    }
     const std::string stored = snapshot();
     const bool empty = stored == fingerprint({}, true);
     if (stored == startSnapshot_ || (moved && empty)) {
