@@ -42,7 +42,7 @@ constexpr const char* STORE_DAMAGED_TITLE = "Saved game damaged";
 constexpr const char* STORE_DAMAGED_FORMAT = "The saved game in \"%s\" was damaged. %s";
 constexpr const char* COPY_KEPT_TITLE = "Progress of another copy kept";
 constexpr const char* COPY_KEPT_FORMAT =
-    "Another copy of the game saved its progress in \"%s\" while this one ran%s: that progress was kept, "
+    "Another copy of the game saved its progress in \"%s\" while this one ran: that progress was kept, "
     "and this run goes on from it.";
 constexpr const char* SETTINGS_NAME = "your settings and lives";
 constexpr const char* THEME_NAME = "your progress in the levels";
@@ -280,12 +280,17 @@ void AppData::checkSaved(bool saved, const char* what) {
 void AppData::readRecordsAgain() {
     // Another copy saved while this one could not: its records are the player's latest progress.
     eng::log("AppData: another copy saved its records meanwhile; they are read again");
+    // The flag of an earlier damaged record of the run stays set; only these records decide here.
+    const bool earlierDataError = isDataError;
+    isDataError = false;
     setSettingData(nullptr);
     loadSettingData();
     themeDataVec.clear();
     if (!isDataError) loadAllThemeData();
-    if (isDataError && !isWaitingDataErrorAnswer) {
-        showDataErrorAlert();
+    const bool damaged = isDataError;
+    isDataError = earlierDataError || damaged;
+    if (damaged) {
+        if (!isWaitingDataErrorAnswer) showDataErrorAlert();
         return;
     }
     showNotice(format(COPY_KEPT_FORMAT, store()->getFilePath(), ""), COPY_KEPT_TITLE);

@@ -3,14 +3,19 @@
 // storage, the body definitions, the bomb assembly, the loaded level map, and the one-second life tick.
 //
 // The records live in the engine's key-value store as encoded texts: "ssd0" the settings, "ssd<n>" the theme
-// of number n, and the plain version texts "_inVer" and "_raVer". A stored record that fails its checks is
+// of number n, and the plain version texts "_inVer" and "_raVer". Beside each encoded record, under
+// "<key>.check", is a check value of its code, written in the same transaction: a record whose code no
+// longer matches it was damaged in place. A stored record that fails its checks (or its check value) is
 // not used: the player sees an alert, and once it is closed the stored codes are kept aside under
 // "<key>.damaged-<n>", then every record is deleted and rebuilt with the defaults. Until then nothing is
-// written over the damaged record.
+// written over the damaged record. A record stored without a check value (by an older build) is read by
+// its own checks alone.
 //
-// A save that does not reach the store's file is told to the player once per run, through an alert with the
-// reason; the next save tries again. A store that another copy of the game holds is told at the start: this
-// run then plays without saving.
+// What the store found at the start (a damaged file and what could be kept of it, a file that cannot be
+// read or opened, a file another copy of the game holds) is told to the player at once, as one notice; it
+// waits for an alert that waits for its answer. A save that does not reach the store's file is told once
+// per run, with the reason, and the next save that goes through writes every record. When another copy of
+// the game saved while this one could not, its records are read again and the player is told.
 //
 // The first use decodes the stored records, so it must come after the encoder's form has been installed;
 // the start sequence's loading of the body definitions is that first use.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -683,6 +684,143 @@ off_t wholePagesOf(const std::string& path) {
     return size % pageSize == 0 ? 0 : size / pageSize * pageSize;
 }
 
+// Reads the file's pages itself, for the records a damaged b-tree no longer leads to: every leaf page of a
+// table (the store has one table besides the schema on page 1) that is not on the free list, each cell a
+// record of two columns (key, value) read with its overflow pages. A key found twice keeps the value of
+// the larger row id (the later write).
+class LeafPageScan {
+public:
+    explicit LeafPageScan(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+        if (!file_) return;
+        const std::string head = page(1);
+        if (head.size() < 100) return;
+        const auto byte = [&head](size_t at) { return static_cast<unsigned char>(head[at]); };
+        pageSize_ = byte(16) == 0 && byte(17) == 1 ? 65536 : (byte(16) << 8 | byte(17));
+        usable_ = pageSize_ - byte(20);
+        std::fseek(file_, 0, SEEK_END);
+        pages_ = pageSize_ >= 512 ? static_cast<uint32_t>(std::ftell(file_) / pageSize_) : 0;
+        // The free list, so that pages of records deleted long ago are not read.
+        for (uint32_t trunk = be32(head, 32), guard = 0; trunk != 0 && trunk <= pages_ && guard < pages_;
+             ++guard) {
+            free_.insert(trunk);
+            const std::string bytes = page(trunk);
+            if (bytes.size() < 8) break;
+            const uint32_t leaves = be32(bytes, 4);
+            for (uint32_t i = 0; i < leaves && 8 + 4 * i + 4 <= bytes.size(); ++i)
+                free_.insert(be32(bytes, 8 + 4 * i));
+            trunk = be32(bytes, 0);
+        }
+    }
+    ~LeafPageScan() {
+        if (file_) std::fclose(file_);
+    }
+    LeafPageScan(const LeafPageScan&) = delete;
+    LeafPageScan& operator=(const LeafPageScan&) = delete;
+
+    /// Every record found: key -> (row id, value).
+    std::map<std::string, std::pair<int64_t, std::string>> records() {
+        std::map<std::string, std::pair<int64_t, std::string>> found;
+        for (uint32_t number = 2; number <= pages_; ++number) {
+            if (free_.count(number)) continue;
+            const std::string bytes = page(number);
+            if (bytes.size() < 8 || static_cast<unsigned char>(bytes[0]) != 0x0D) continue;
+            const uint32_t cells = be16(bytes, 3);
+            for (uint32_t i = 0; i < cells && 8 + 2 * i + 2 <= bytes.size(); ++i) {
+                std::string key;
+                std::string value;
+                int64_t rowid = 0;
+                if (!readCell(bytes, be16(bytes, 8 + 2 * i), &rowid, &key, &value)) continue;
+                auto at = found.find(key);
+                if (at == found.end() || at->second.first < rowid) found[key] = {rowid, value};
+            }
+        }
+        return found;
+    }
+
+private:
+    static uint32_t be16(const std::string& b, size_t at) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(b[at]) << 8 |
+                                     static_cast<unsigned char>(b[at + 1]));
+    }
+    static uint32_t be32(const std::string& b, size_t at) { return be16(b, at) << 16 | be16(b, at + 2); }
+    // An SQLite variable-length integer at `at`; false when it runs past `end`.
+    static bool varint(const std::string& b, size_t& at, size_t end, int64_t* out) {
+        uint64_t value = 0;
+        for (int i = 0; i < 9; ++i) {
+            if (at >= end) return false;
+            const unsigned char c = static_cast<unsigned char>(b[at++]);
+            if (i == 8) {
+                value = value << 8 | c;
+                break;
+            }
+            value = value << 7 | (c & 0x7f);
+            if (!(c & 0x80)) break;
+        }
+        *out = static_cast<int64_t>(value);
+        return true;
+    }
+    std::string page(uint32_t number) {
+        std::string bytes(static_cast<size_t>(number == 1 ? 100 : pageSize_), '\0');
+        if (std::fseek(file_, static_cast<long>(number - 1) * pageSize_, SEEK_SET) != 0) return "";
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file_));
+        return bytes;
+    }
+    bool readCell(const std::string& leaf, size_t at, int64_t* rowid, std::string* key, std::string* value) {
+        int64_t size = 0;
+        if (at >= leaf.size() || !varint(leaf, at, leaf.size(), &size) ||
+            !varint(leaf, at, leaf.size(), rowid) || size < 2 || size > (1 << 26))
+            return false;
+        // The payload: on the page up to the local size, the rest on the overflow pages.
+        const int64_t u = usable_;
+        const int64_t most = u - 35;
+        const int64_t least = (u - 12) * 32 / 255 - 23;
+        int64_t local = size;
+        if (size > most) {
+            local = least + (size - least) % (u - 4);
+            if (local > most) local = least;
+        }
+        if (at + static_cast<size_t>(local) > leaf.size()) return false;
+        std::string payload = leaf.substr(at, static_cast<size_t>(local));
+        if (local < size) {
+            if (at + static_cast<size_t>(local) + 4 > leaf.size()) return false;
+            uint32_t next = be32(leaf, at + static_cast<size_t>(local));
+            for (uint32_t guard = 0; static_cast<int64_t>(payload.size()) < size; ++guard) {
+                if (next < 2 || next > pages_ || guard > pages_) return false;
+                const std::string overflow = page(next);
+                if (overflow.size() < static_cast<size_t>(u)) return false;
+                payload +=
+                    overflow.substr(4, static_cast<size_t>(std::min<int64_t>(u - 4, size - payload.size())));
+                next = be32(overflow, 0);
+            }
+        }
+        // A record of two columns: the key (text or blob) and the value (text, blob or null).
+        size_t pos = 0;
+        int64_t headerSize = 0;
+        int64_t keyType = 0;
+        int64_t valueType = 0;
+        if (!varint(payload, pos, payload.size(), &headerSize) ||
+            !varint(payload, pos, payload.size(), &keyType) ||
+            !varint(payload, pos, payload.size(), &valueType) || static_cast<int64_t>(pos) != headerSize)
+            return false;
+        const auto length = [](int64_t type) -> int64_t {
+            return type >= 12 ? (type - 12) / 2 : type == 0 ? 0 : -1;
+        };
+        const int64_t keyLength = length(keyType);
+        const int64_t valueLength = length(valueType);
+        if (keyType < 12 || valueLength < 0 || headerSize + keyLength + valueLength != size) return false;
+        *key = payload.substr(static_cast<size_t>(headerSize), static_cast<size_t>(keyLength));
+        *value =
+            payload.substr(static_cast<size_t>(headerSize + keyLength), static_cast<size_t>(valueLength));
+        return true;
+    }
+
+    std::FILE* file_ = nullptr;
+    int64_t pageSize_ = 0;
+    int64_t usable_ = 0;
+    uint32_t pages_ = 0;
+    std::set<uint32_t> free_;
+};
+
 // Copies the first `bytes` bytes of `from` to a new file `to`.
 bool copyPrefix(const std::string& from, const std::string& to, off_t bytes) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
@@ -761,6 +899,12 @@ void UserDefault::salvageRecords(const std::string& copy, const std::string& rea
                 jump = jump > INT64_MAX / 2 ? INT64_MAX : jump * 2;
             }
             sqlite3_finalize(stmt);
+            bool empty = false;
+            if (!stopped.empty() && checkOwnSchema(source, &empty) == SQLITE_OK) {
+                // The b-tree is damaged: the pages themselves may still hold records it no longer leads to.
+                for (const auto& [key, record] : LeafPageScan(readFrom).records())
+                    byKey.emplace(key, record.second);
+            }
             found.assign(byKey.begin(), byKey.end());
         } else {
             stopped = causeOf(source, sqlite3_errcode(source));
@@ -880,7 +1024,12 @@ bool UserDefault::takeBack() {
         makeFolders(path);
     }
     close();
-    if (!ensureOpen() || access_ != Access::Writable) return false;
+    if (!ensureOpen()) return false;
+    if (access_ != Access::Writable) {
+        // The path cannot be written again: the run keeps what the store held, in memory if need be.
+        if (moved && access_ == Access::InMemory) insertAll(mine);
+        return false;
+    }
     const std::string stored = snapshot();
     const bool empty = stored == fingerprint({}, true);
     if (stored == startSnapshot_ || (moved && empty)) {

@@ -160,6 +160,7 @@ struct Damage {
     const char* name;
     std::function<void(UserDefaultTest*, const std::string&)> apply;
     bool someKept = false;  // some of the records can still be read
+    size_t atLeast = 0;     // of the 300 records (and the late one), at least this many
 };
 
 std::string garbage(size_t size, uint32_t seed) {
@@ -193,7 +194,8 @@ public:
                  std::string bytes = readFile(p);
                  for (size_t i = 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = '\xAA';
                  writeFile(p, bytes);
-             }},
+             },
+             true, 290},
             {"overwritten pages with a log",
              [](UserDefaultTest* t, const std::string& p) {
                  // The state of a store that was still open: recent writes only in its log.
@@ -208,7 +210,7 @@ public:
                  for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
                  writeFile(p, bytes);
              },
-             true},
+             true, 260},
         };
         return list;
     }
@@ -240,6 +242,7 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
     EXPECT_EQ(store()->getSalvage()->keptAs, path + ".damaged-1");
     const std::vector<std::string> carried = store()->getSalvage()->keys;
     EXPECT_EQ(!carried.empty(), damage.someKept) << carried.size() << " records carried";
+    EXPECT_GE(carried.size(), damage.atLeast);
     for (const std::string& key : carried) {
         if (key == "late") {
             EXPECT_EQ(store()->getStringForKey(key), "only in the log");
@@ -258,7 +261,7 @@ TEST_P(DamagedStoreTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
     for (const std::string& key : carried) EXPECT_NE(store()->getStringForKey(key), "") << key;
 }
 
-// The page of a table's part that damage reaches most often: the key index (its root page), overwritten or
+// The page of the store that damage reaches most often: the key index (its root page), overwritten or
 // cut away. Every record still lies in the table itself and is carried over whole.
 TEST_F(UserDefaultTest, ADamagedIndexOrAFileCutShortLosesOnlyTheRecordsThatCannotBeRead) {
     struct Case {
@@ -314,6 +317,40 @@ TEST_F(UserDefaultTest, ADamagedIndexOrAFileCutShortLosesOnlyTheRecordsThatCanno
         UserDefault::resetForTests(file);
         for (const std::string& key : carried) EXPECT_NE(store()->getStringForKey(key), "") << key;
     }
+}
+
+// Random bytes over any one page of the file: whatever page it is, the file is kept aside as it was, the
+// store opens fresh, and every record carried over is exactly as it was written.
+TEST_F(UserDefaultTest, RandomBytesOverAnyPageNeverCarryARecordThatWasNotWritten) {
+    makeStore(300);
+    const std::string sound = readFile(path);
+    const size_t pages = sound.size() / 4096;
+    size_t carriedAtLeast = 300;
+    for (size_t page = 0; page < pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        std::string bytes = sound;
+        bytes.replace(page * 4096, 4096, garbage(4096, static_cast<uint32_t>(page)));
+        for (const char* suffix : {"", "-wal", "-shm", ".damaged-1", ".damaged-1-wal"})
+            fs::remove(path + suffix);
+        writeFile(path, bytes);
+        UserDefault::resetForTests(path);
+        store()->getStringForKey("k0");
+        EXPECT_FALSE(store()->isInMemory());
+        size_t carried = 0;
+        for (const auto& [key, value] : store()->getAll()) {
+            ASSERT_EQ(key[0], 'k');
+            const int i = std::stoi(key.substr(1));
+            EXPECT_TRUE(value == std::string(400, char('a' + i % 26))) << key;
+            ++carried;
+        }
+        if (store()->getSalvage()) {
+            EXPECT_TRUE(readFile(path + ".damaged-1") == bytes);
+            if (page > 0) carriedAtLeast = std::min(carriedAtLeast, carried);
+        } else {
+            EXPECT_EQ(carried, 300u) << "a page the check does not see holds no record";
+        }
+    }
+    EXPECT_GE(carriedAtLeast, 250u) << "one page beyond the first holds few of the records";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::Range(0, 5),

@@ -117,9 +117,9 @@ TEST(AppDataProcessesTest, ARecordWrittenByOneProcessIsReadByTheNext) {
 // in one transaction), and never loses a save that was done.
 TEST(AppDataProcessesTest, AKillAtAnyMomentOfASaveLeavesSoundRecordsAndLosesNoFinishedSave) {
     if (const char* report = std::getenv(CHILD_REPORT_VARIABLE)) {
-        const std::string spec = report;
-        const size_t colon = spec.rfind(':');
-        runSaver(spec.substr(0, colon), std::atoi(spec.c_str() + colon + 1));
+        const std::string child = report;
+        const size_t colon = child.rfind(':');
+        runSaver(child.substr(0, colon), std::atoi(child.c_str() + colon + 1));
     }
     std::mt19937 rng(23);
     for (int kill = 0; kill < 20; ++kill) {
