@@ -229,6 +229,41 @@ TEST_F(WindowViewTest, EscapeAndBackAreKeySixAndBackspaceKeySeven) {
     EXPECT_EQ(desktop::keyCodeFor(SDLK_a), KeyCode::KEY_NONE);
 }
 
+// A system box holds the loop while the window system queues what the player does to the game's window;
+// none of it reaches the game once the box closes, except what ends input the game saw begin: the touch
+// down when the box opened is cancelled, a key held since before comes up. A key that went down in the box
+// and comes up after it is no key of the game's. What is not input (the window minimised) still arrives.
+TEST_F(WindowViewTest, WhatTheWindowGotWhileASystemBoxWasUpIsDropped) {
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 40));
+    frame();
+    ASSERT_EQ(pressed_, std::vector<int>{6});
+    ASSERT_EQ(touches_.size(), 1u);
+
+    view_->systemBoxOpens();
+    push(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    push(mouseButton(SDL_MOUSEBUTTONUP, 100, 40));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 300, 100));
+    push(mouseButton(SDL_MOUSEBUTTONUP, 300, 100));
+    push(finger(SDL_FINGERDOWN, 501, 0.25f, 0.5f));
+    push(key(SDL_KEYUP, SDLK_ESCAPE));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    view_->systemBoxClosed();
+    frame();
+    ASSERT_EQ(touches_.size(), 2u);
+    EXPECT_EQ(touches_[1].phase, "cancelled");
+    EXPECT_EQ(pressed_, std::vector<int>{6});
+    EXPECT_EQ(released_, std::vector<int>{6});
+    EXPECT_EQ(app().background, 1);
+
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    push(key(SDL_KEYUP, SDLK_BACKSPACE));
+    push(finger(SDL_FINGERUP, 501, 0.25f, 0.5f));
+    frame();
+    EXPECT_EQ(released_, std::vector<int>{6});
+    EXPECT_EQ(touches_.size(), 2u);
+}
+
 TEST_F(WindowViewTest, MinimiseAndRestoreComeAsOnePairAndCancelHeldTouches) {
     push(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 40));
     frame();
