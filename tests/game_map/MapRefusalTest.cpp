@@ -328,6 +328,47 @@ TEST_F(MapRefusal, MapFilesPastTheirCountsAreRefusedWhileRead) {
     app->getAssembleDataMp().erase("countTest");
 }
 
+// A body of more fixtures than Box2D's pair buffer takes, or a fixture of more points than any shape has,
+// is not kept while it is read.
+TEST_F(MapRefusal, BodiesPastTheirCountsAreRefusedWhileRead) {
+    AppData* app = AppData::getInstance();
+    struct Case {
+        const char* name;
+        int fixtures;
+        int points;  // of an edge chain in the last fixture, 0 for a box
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"64 fixtures", 64, 0, true},
+        {"65 fixtures", 65, 0, false},
+        {"a chain of 65 points", 1, 65, true},
+        {"a chain of 66 points", 1, 66, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "<bodies><body bodyID=\"countTest\">";
+        for (int i = 0; i < c.fixtures; ++i) {
+            if (c.points == 0) {
+                text += "<fixture shape=\"box\"/><path width=\"10\" height=\"10\"/>";
+                continue;
+            }
+            text += "<fixture shape=\"edge\"/>";
+            for (int k = 0; k < c.points; ++k)
+                text += "<path x=\"" + std::to_string(k) + "\" y=\"0\" mode=\"anchor\"/>";
+        }
+        text += "</body></bodies>";
+        app->getBodyDataMp().erase("countTest");
+        wtest::LogCapture logs;
+        BodyDataXMLParser::create()->parseWithNodeString(text);
+        EXPECT_EQ(app->getBodyDataMp().contains("countTest"), c.kept);
+        EXPECT_EQ(
+            logs.contains(c.points == 0 ? "body \"countTest\": more than 64 fixtures; the body is not used"
+                                        : "body \"countTest\": a fixture of more than 65 points"),
+            !c.kept);
+    }
+    app->getBodyDataMp().erase("countTest");
+}
+
 // A body just past a wall or the ceiling lies outside the field as surely as one thousands of points away.
 TEST_F(MapRefusal, ABlockJustPastTheRightWallOrTheCeilingIsRefused) {
     const std::string row = maptest::contentMap("t_row");
