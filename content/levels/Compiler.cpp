@@ -27,10 +27,6 @@ bool readSource(const std::string& path, std::string* text, std::string* error) 
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether `path` holds a map that an earlier compile wrote: a plain file (not a link, not a folder) that
 // begins as writeMap begins every map.
 bool isWrittenMap(const std::string& path) {

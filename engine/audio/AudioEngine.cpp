@@ -385,10 +385,12 @@ private:
         return true;
     }
 
-    // Decodes the effect at `path` whole, or refuses it (logged) when it would play longer than an effect
-    // may. The bytes that are measured are the bytes that are decoded: the file is mapped once for both.
+    // Decodes the effect at `path` whole, or refuses it (logged) when it is not a WAV, AIFF or MP3 file, its
+    // header is damaged or it would play longer than an effect may. The bytes that are measured are the
+    // bytes that are decoded: the file is mapped once for both.
     Mix_Chunk* decode(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking on open: a fifo put in the file's place would wait for a writer first.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         struct stat info {};
         if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             platformLog(LogLevel::Warn, kTag, "cannot read \"%s\": %s", path.c_str(),

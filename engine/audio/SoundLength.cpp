@@ -1,5 +1,6 @@
 #include "engine/audio/SoundLength.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace eng {
@@ -115,10 +116,14 @@ SoundLength::Result SoundLength::measureWav(const uint8_t* bytes, size_t size) {
     bool haveFormat = false;
     uint64_t dataBytes = 0;
     bool haveData = false;
-    // Chunks: a four-byte name, a little-endian size, the body padded to an even length.
-    for (size_t at = 12; size - at >= 8 && !(haveFormat && haveData);) {
+    // Chunks: a four-byte name, a little-endian size, the body padded to an even length. The decoder
+    // allocates what a chunk it reads says before it reads it, so every chunk up to the samples must lie
+    // inside the file.
+    for (size_t at = 12; !(haveFormat && haveData);) {
+        if (size - at < 8) return unreadable;
         const uint32_t length = le32(bytes + at + 4);
-        if (!haveFormat && startsWith(bytes, size, "fmt ", at) && length >= 16 && size - at - 8 >= 16) {
+        if (uint64_t(length) > size - at - 8) return unreadable;
+        if (!haveFormat && startsWith(bytes, size, "fmt ", at) && length >= 16) {
             channels = le16(bytes + at + 10);
             rate = le32(bytes + at + 12);
             bits = le16(bytes + at + 22);
@@ -128,13 +133,12 @@ SoundLength::Result SoundLength::measureWav(const uint8_t* bytes, size_t size) {
             haveData = true;
         }
         const uint64_t next = uint64_t(at) + 8 + length + (length & 1);
-        if (next > size) break;
-        at = static_cast<size_t>(next);
+        at = static_cast<size_t>(std::min<uint64_t>(next, size));
     }
-    if (!haveFormat || !haveData || rate == 0) return unreadable;
+    if (rate == 0) return unreadable;
     // Every sample takes at least the declared bits (a coding that stores fewer only shortens the sound);
     // a header naming none is counted as one bit a sample, the longest it could be. Both factors are 16-bit,
-    // so the sum stays far inside 64 bits.
+    // so the product stays far inside 64 bits.
     const uint64_t bitsPerFrame = uint64_t(bits ? bits : 1) * (channels ? channels : 1);
     const uint64_t frames = dataBytes * 8 / bitsPerFrame;
     return {Status::Measured, static_cast<double>(frames) / rate};
@@ -168,9 +172,10 @@ SoundLength::Result SoundLength::measureAiff(const uint8_t* bytes, size_t size) 
     }
     if (!haveFormat || !haveSamples || rate == 0) return unreadable;
     // The decoder reads channels * frames * whole bytes a sample from the samples' start in one go; a file
-    // that does not hold them all is damaged (and the decoder would lose the buffer it read them into).
+    // that does not hold them all, or a header by which they are none, is damaged (and the decoder would
+    // lose the buffer it read them into).
     const uint64_t sampleBytes = uint64_t(channels) * frames * (bits / 8);
-    if (samplesAt > size || sampleBytes > size - samplesAt) return unreadable;
+    if (sampleBytes == 0 || samplesAt > size || sampleBytes > size - samplesAt) return unreadable;
     return {Status::Measured, static_cast<double>(frames) / rate};
 }
 

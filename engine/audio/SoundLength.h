@@ -4,9 +4,10 @@
 // An effect is decoded whole into memory at the mixer's rate, so its length, not its file size, is what it
 // costs: a few kilobytes of WAV at 1 Hz or a silent MP3 of two hours take gigabytes. Three formats say their
 // length without decoding:
-//   - WAV (RIFF "WAVE"): the "fmt " chunk's rate, channels and bits per sample and the "data" chunk's size
-//     (as declared: that is what the decoder reads and allocates). The bound is exact for PCM and an upper
-//     bound for the compressed codings, whose block headers hold fewer samples than their bits would.
+//   - WAV (RIFF "WAVE"): the "fmt " chunk's rate, channels and bits per sample and the "data" chunk's size.
+//     The bound is exact for PCM and an upper bound for the compressed codings, whose block headers hold
+//     fewer samples than their bits would. The decoder allocates what a chunk says before reading it, so
+//     every chunk up to the samples must lie inside the file.
 //   - AIFF (IFF "FORM"): the "COMM" chunk's sample frames and rate (the whole hertz the decoder takes); the
 //     "SSND" chunk must hold every sample the header says.
 //   - MP3 (an MPEG 1 or 2 audio frame at the start, or right after ID3v2 tags): the frames themselves,
@@ -29,7 +30,7 @@ public:
         /// A format that does not say its length before it is decoded.
         Unmeasured,
         /// A WAV or AIFF whose header does not describe a sound it can be decoded to (no format chunk, no
-        /// data chunk, a rate below 1 Hz, an AIFF without all the samples it declares).
+        /// data chunk, a rate below 1 Hz, a chunk running past the end, fewer samples than declared).
         Unreadable,
     };
 

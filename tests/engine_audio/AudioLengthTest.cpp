@@ -135,7 +135,15 @@ TEST(SoundLengthTest, HeadersTellTheDecodedLength) {
         {"PCM WAV, 16-bit stereo", wav(1000, 2, 16, 8000), SoundLength::Status::Measured, 2.0},
         {"a WAV at 1 Hz", wav(1, 1, 8, 20000), SoundLength::Status::Measured, 20000.0},
         {"a WAV whose data chunk claims more than the file holds", wav(8000, 1, 8, 16, 1, 0xFFFFFFF0u),
-         SoundLength::Status::Measured, 0xFFFFFFF0u / 8000.0},
+         SoundLength::Status::Unreadable, 0.0},
+        {"a WAV whose format chunk claims more than the file holds",
+         [] {
+             std::string w = wav(8000, 1, 8, 16);
+             w[16] = '\xFF';
+             w[19] = '\x7F';
+             return w;
+         }(),
+         SoundLength::Status::Unreadable, 0.0},
         {"4-bit ADPCM counts as 4 bits a sample at most", wav(8000, 1, 4, 4000, 0x11),
          SoundLength::Status::Measured, 1.0},
         {"a WAV naming no bits counts one bit a sample", wav(8000, 1, 0, 1000), SoundLength::Status::Measured,
@@ -147,6 +155,7 @@ TEST(SoundLengthTest, HeadersTellTheDecodedLength) {
         {"an AIFF at 1 Hz", aiff(1, 5000), SoundLength::Status::Measured, 5000.0},
         {"an AIFF without all the samples it declares", aiff(8000, 800).substr(0, 793),
          SoundLength::Status::Unreadable, 0.0},
+        {"an AIFF of no samples", aiff(8000, 0), SoundLength::Status::Unreadable, 0.0},
         {"MP3 frames", frames100, SoundLength::Status::Measured, 3.6},
         {"MP3 frames behind a tag", id3Tag(75) + frames100, SoundLength::Status::Measured, 3.6},
         {"MP3 frames past garbage", slowFrame() + std::string(999, '\x11') + repeat(slowFrame(), 99),
@@ -186,8 +195,6 @@ TEST_F(AudioLengthTest, AnEffectLongerThanThirtySecondsIsRefusedWithALine) {
     const std::vector<Case> cases = {
         {"a WAV at 1 Hz", writeFile("slow.wav", wav(1, 1, 8, 64))},
         {"a 16-bit stereo WAV of 31 s", writeFile("long.wav", wav(1000, 2, 16, 31 * 4000))},
-        {"a WAV whose data chunk claims four gigabytes",
-         writeFile("claims.wav", wav(44100, 2, 16, 64, 1, 0xFFFFFFF0u))},
         {"an AIFF at 1 Hz", writeFile("slow.aiff", aiff(1, 64))},
         {"an MP3 of 31 s", tone("long31.mp3", 31.0)},
         {"an MP3 of 31 s behind a tag, named .wav",
@@ -219,6 +226,9 @@ TEST_F(AudioLengthTest, DamagedEffectsAndFormatsOfUnknownLengthAreRefusedBeforeD
          "its header is damaged"},
         {"a WAV without its data chunk", writeFile("nodata.wav", wav(8000, 1, 8, 0).substr(0, 36)),
          "its header is damaged"},
+        // The decoder allocated the four gigabytes (at 721 MHz, six seconds) before reading them.
+        {"a WAV whose data chunk claims four gigabytes",
+         writeFile("claims.wav", wav(721428288, 1, 8, 64, 1, 0xFFFF0320u)), "its header is damaged"},
         {"Ogg", writeFile("effect.ogg", "OggS" + std::string(200, '\0')), unknown},
         {"FLAC", writeFile("effect.flac", "fLaC" + std::string(200, '\0')), unknown},
         {"a module", writeFile("effect.mod", std::string(1080, '\0') + "M.K." + std::string(2000, '\0')),
