@@ -17,7 +17,6 @@ bool BodyDataXMLParser::init() {
 
 void BodyDataXMLParser::readStart() {
     readBodyIDs.clear();
-    doubledBodyIDs.clear();
 }
 
 void BodyDataXMLParser::readEnd() {
@@ -134,16 +133,12 @@ void BodyDataXMLParser::storeBody(MZBodyData* body) {
     } else {
         fault = sizeFault;
     }
-    // Two bodies of one identifier: the levels would get whichever came last. Neither is used.
+    // Two bodies of one identifier: the later one is the one in the table (whether it can be built is the
+    // level's check, like any other body's); the line tells the content's author.
     eng::RefHashMap<MZBodyData>& table = AppData::getInstance()->getBodyDataMp();
-    if (!readBodyIDs.insert(id).second) {
-        if (doubledBodyIDs.insert(id).second) {
-            eng::log("BodyDataXMLParser: %s: body \"%s\" is defined twice; neither is used", file,
-                     id.c_str());
-            table.erase(id);
-        }
-        return;
-    }
+    if (!readBodyIDs.insert(id).second)
+        eng::log("BodyDataXMLParser: %s: body \"%s\" is defined twice; the later one is used", file,
+                 id.c_str());
     if (!fault.empty()) {
         eng::log("BodyDataXMLParser: %s: body \"%s\": %s; the body is not used", file, id.c_str(),
                  fault.c_str());

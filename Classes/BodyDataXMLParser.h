@@ -6,9 +6,10 @@
 // describe the shape of the last fixture, read by the fixture's `shape` kind. Every setter runs for every
 // element, so a missing attribute gives 0, false or "" rather than the definition's own default. Other
 // elements and text are ignored. A body holding a number that is not finite ("nan", "inf", "1e39"), one of
-// more fixtures than a body can have (64) or a fixture of more points than any shape takes, and every body of
-// an identifier the file defines twice is not stored, with one line that names the file and the body. Whether
-// the values of a stored body can be built is checked by the level that uses it (MZBodyCheck).
+// more fixtures than a body can have (64) or a fixture of more points than any shape takes is not stored,
+// with one line that names the file and the body; of two bodies with one identifier the later one is stored
+// (with a line). Whether the values of a stored body can be built is checked by the level that uses it
+// (MZBodyCheck).
 #include <set>
 #include <string>
 
@@ -63,7 +64,6 @@ private:
     std::string numberFault;
     // More fixtures or points than a body can have, or "".
     std::string sizeFault;
-    // The identifiers of the bodies this read stored, and those it found twice.
+    // The identifiers of the bodies this read has met.
     std::set<std::string> readBodyIDs;
-    std::set<std::string> doubledBodyIDs;
 };

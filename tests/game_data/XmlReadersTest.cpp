@@ -56,9 +56,14 @@ TEST_F(XmlReadersTest, BodyAttributesAreReadByTheirKind) {
     EXPECT_FLOAT_EQ(head->getAnchorPoint().x, 0.5f);
     EXPECT_FLOAT_EQ(head->getAnchorPoint().y, 0.25f);
 
-    // Two bodies of one identifier: the levels would get whichever came last, so neither is used.
-    EXPECT_FALSE(body("blockPlain"));
-    EXPECT_TRUE(logs.contains("bodyData.xml: body \"blockPlain\" is defined twice; neither is used"));
+    // Texts that only look like the keywords, numbers read by their leading part, and every attribute
+    // that is missing overriding the definition's own default.
+    MZBodyData* block = body("blockPlain");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->getImagePath(), "block_later.png") << "the later body of an identifier wins";
+    EXPECT_EQ(block->getBodyType(), b2_dynamicBody);
+    EXPECT_TRUE(block->getFixtureDataVec().empty());
+    EXPECT_TRUE(logs.contains("bodyData.xml: body \"blockPlain\" is defined twice; the later one is used"));
 
     struct Case {
         const char* id;
@@ -235,7 +240,7 @@ TEST_F(XmlReadersTest, PathsFollowTheShapeKindOfTheirFixture) {
 
 TEST_F(XmlReadersTest, ElementsOutsideABodyAndBodiesInsideOneAreIgnored) {
     appData->loadBodyData();
-    EXPECT_EQ(appData->getBodyDataMp().size(), 4u) << "the body defined twice is not used";
+    EXPECT_EQ(appData->getBodyDataMp().size(), 5u);
     EXPECT_FALSE(appData->getBodyDataMp().contains(""));
 
     appData->getBodyDataMp().clear();
