@@ -300,6 +300,13 @@ void makeFolders(const std::string& path) {
 
 void (*s_moveStepHook)(const char*) = nullptr;
 
+// The name a fresh store is made under after damage, beside the store's own.
+constexpr const char* kFreshSuffix = ".fresh";
+
+void removeStoreFiles(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-journal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
 void moveStepDone(const char* step) {
     if (s_moveStepHook) s_moveStepHook(step);
 }
@@ -383,12 +390,63 @@ bool UserDefault::ensureOpen() {
 
 void UserDefault::replaceDamaged(const std::string& path) {
     const std::string copy = moveAside(path);
+    if (copy.empty()) {
+        openInMemory(path, problem_);
+        return;
+    }
+    // The fresh store is made under a name of its own and takes the store's name only once it holds what
+    // could be carried over: a kill before that leaves the damaged file in its place, to be kept aside and
+    // read again at the next start; a kill after it leaves the fresh store, which the next start puts in
+    // place (see placeFreshStore).
+    const std::string fresh = path + kFreshSuffix;
+    removeStoreFiles(fresh);
+    bool carried = false;
+    if (openAt(fresh) == OpenResult::Ok && access_ == Access::Writable) {
+        salvageFrom(copy);
+        carried = true;
+        flush();
+        close();
+        moveStepDone("fresh store made");
+    } else {
+        close();
+        removeStoreFiles(fresh);
+    }
+    // The damaged file's names go, the file before its log (a log found alone at the next open is kept
+    // aside in its turn); the shared-memory index is rebuilt from a log, so it is simply dropped.
+    ::unlink(path.c_str());
+    moveStepDone("file unlinked");
+    for (const char* suffix : {"-wal", "-journal"}) ::unlink((path + suffix).c_str());
+    ::unlink((path + "-shm").c_str());
+    moveStepDone("log unlinked");
+    if (exists(fresh)) {
+        ::rename(fresh.c_str(), path.c_str());
+        moveStepDone("fresh store in place");
+    }
     if (openAt(path) != OpenResult::Ok) openInMemory(path, problem_);
-    if (db_ && !copy.empty()) salvageFrom(copy);
+    if (db_ && !carried) {
+        // The fresh store could not be made beside it: what can be read is carried into this one.
+        salvageFrom(copy);
+    }
+}
+
+void UserDefault::placeFreshStore(const std::string& path) {
+    const std::string fresh = path + kFreshSuffix;
+    if (!exists(fresh)) return;
+    if (exists(path)) {
+        // Made before a kill while the damaged file still stood here: that file is kept aside again.
+        removeStoreFiles(fresh);
+        return;
+    }
+    if (::rename(fresh.c_str(), path.c_str()) == 0) {
+        platformLog(LogLevel::Error, kTag, "put the fresh store \"%s\" made after damage in its place",
+                    fresh.c_str());
+    }
 }
 
 UserDefault::OpenResult UserDefault::openAt(const std::string& path) {
+    // A log left alone goes aside before a fresh store takes the name: it is not the fresh store's.
     keepLoneLogAside(path);
+    placeFreshStore(path);
     unreadable_ = false;
     OpenResult result = openOnce(path);
     if (result != OpenResult::ReadError) return result;
@@ -605,9 +663,8 @@ void UserDefault::openInMemory(const std::string& path, std::string cause) {
 std::string UserDefault::moveAside(const std::string& path) {
     const std::string target = freeCopyName(path);
     // The kept copy is whole at every moment: its log (and journal) is linked in first and the file after
-    // it, so that the copy's name never stands without its log; only then do the names at `path` go, the
-    // file before its log (a log found alone at the next open is kept aside in its turn). The
-    // shared-memory index is rebuilt from the log, so it is simply dropped.
+    // it, so that the copy's name never stands without its log. The names at `path` stay until the fresh
+    // store is ready to take their place.
     std::vector<std::string> companions;
     for (const char* suffix : {"-wal", "-journal"}) {
         if (exists(path + suffix)) companions.push_back(suffix);
@@ -633,13 +690,6 @@ std::string UserDefault::moveAside(const std::string& path) {
         return "";
     }
     moveStepDone("file linked");
-    ::unlink(path.c_str());
-    moveStepDone("file unlinked");
-    for (const std::string& suffix : companions) {
-        ::unlink((path + suffix).c_str());
-        moveStepDone("log unlinked");
-    }
-    ::unlink((path + "-shm").c_str());
     platformLog(LogLevel::Error, kTag, "the damaged store was kept as \"%s\"; starting a fresh store",
                 target.c_str());
     return target;
@@ -921,12 +971,12 @@ void UserDefault::salvageRecords(const std::string& copy, const std::string& rea
     if (found.empty()) return;
     if (!insertAll(found)) {
         platformLog(LogLevel::Error, kTag, "cannot carry the records of \"%s\" into \"%s\": %s", copy.c_str(),
-                    openPath_.c_str(), problem_.c_str());
+                    getFilePath().c_str(), problem_.c_str());
         return;
     }
     for (const auto& record : found) salvage_.keys.push_back(record.first);
     platformLog(LogLevel::Error, kTag, "carried %zu records of the damaged store \"%s\" into \"%s\"",
-                found.size(), copy.c_str(), openPath_.c_str());
+                found.size(), copy.c_str(), getFilePath().c_str());
 }
 
 bool UserDefault::insertAll(const Records& records) {

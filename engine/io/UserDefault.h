@@ -136,6 +136,8 @@ private:
     // Moves the damaged file at `path` aside with its log; returns the kept copy's path ("" when it failed).
     std::string moveAside(const std::string& path);
     void keepLoneLogAside(const std::string& path);
+    // Puts a fresh store made after damage in its place when a kill came before it got there.
+    void placeFreshStore(const std::string& path);
     void salvageFrom(const std::string& copy);
     void salvageRecords(const std::string& copy, const std::string& readFrom);
     // Opens `path` after damage was found there: moves it aside, opens a fresh store, carries the records.

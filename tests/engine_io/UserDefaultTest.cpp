@@ -759,11 +759,13 @@ TEST_F(UserDefaultTest, ALogWithoutItsFileIsKeptAside) {
     EXPECT_EQ(store()->getStringForKey("ssd0"), "fresh");
 }
 
-// A kill at any moment while a damaged file is moved aside never leaves a kept copy without its log, and
-// loses nothing: the next start finds either the file as it was or a whole copy of it.
+// A kill at any moment while a damaged file is moved aside and replaced never leaves a kept copy without its
+// log, and loses nothing: the next start finds either the file as it was or a whole copy of it, and the
+// records that can still be read reach the fresh store.
 TEST_F(UserDefaultTest, AKillWhileADamagedFileIsMovedAsideLeavesEveryCopyWhole) {
     static const char* killAt = nullptr;
-    for (const char* step : {"log linked", "file linked", "file unlinked", "log unlinked"}) {
+    for (const char* step : {"log linked", "file linked", "fresh store made", "file unlinked", "log unlinked",
+                             "fresh store in place"}) {
         SCOPED_TRACE(step);
         const std::string folder = dir / step;
         fs::create_directory(folder);
@@ -799,6 +801,7 @@ TEST_F(UserDefaultTest, AKillWhileADamagedFileIsMovedAsideLeavesEveryCopyWhole) 
         UserDefault::resetForTests(path);
         const std::string late = store()->getStringForKey("late");
         EXPECT_TRUE(late.empty() || late == "only in the log");
+        EXPECT_EQ(store()->getStringForKey("k1"), std::string(400, 'b')) << "what could be carried over is";
         EXPECT_GE(wholeCopies(), 1);
         EXPECT_FALSE(store()->isInMemory());
     }
