@@ -16,12 +16,14 @@ TEST(HostOptionsTest, GoodCommandLines) {
         int width, height, frames;
         bool headless;
         std::string saveFrame, resources;
+        bool verbose = false;
     } cases[] = {
         {{}, 1136, 640, 0, false, "", ""},
         {{"--size", "480x320"}, 480, 320, 0, false, "", ""},
         {{"--size", "2048X1536", "--frames", "30"}, 2048, 1536, 30, false, "", ""},
         {{"--headless", "--frames", "10", "--save-frame", "f.png"}, 1136, 640, 10, true, "f.png", ""},
         {{"--frames", "1", "--headless", "--resources", "/data"}, 1136, 640, 1, true, "", "/data"},
+        {{"--verbose", "--frames", "2"}, 1136, 640, 2, false, "", "", true},
     };
     for (const auto& c : cases) {
         HostOptions options;
@@ -33,6 +35,7 @@ TEST(HostOptionsTest, GoodCommandLines) {
         EXPECT_EQ(options.headless, c.headless);
         EXPECT_EQ(options.saveFrame, c.saveFrame);
         EXPECT_EQ(options.resources, c.resources);
+        EXPECT_EQ(options.verbose, c.verbose);
         EXPECT_FALSE(options.help);
     }
 }

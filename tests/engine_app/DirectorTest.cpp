@@ -1,4 +1,4 @@
-// Director: scene changes at the frame boundary, the fade transition, the loop, end.
+// Director: scene changes at the frame boundary, the fade transition, the loop, the overlay, end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,4 +321,43 @@ TEST_F(DirectorTest, TheOverlayIsDrawnOnTopTakesTheInputAndOutlivesSceneChanges)
     EXPECT_EQ(log, (Log{"overlay:exit", "overlay:cleanup"}));
     EXPECT_EQ(overlayInput.cancelled, 1);  // touch 2 was still down on it
     harness.setRenderer(nullptr);
+}
+
+// While the overlay is up the scenes stand still under it (their nodes' actions and timers wait), as a
+// platform dialog that blocks the loop would hold them; the overlay's own nodes and the timers of other
+// targets (the platform's deferred calls, the global ones) run on; once it is down the scene goes on from
+// where it stood.
+TEST_F(DirectorTest, TheOverlayHoldsTheScenesWhileItsOwnNodesAndOtherTimersRunOn) {
+    struct Target : Ref {};
+    auto* game = test::RecScene::create("game", &log);
+    show(game);
+    Node* mover = Node::create();
+    game->addChild(mover);
+    mover->runAction(MoveBy::create(1, Vec2(60, 0)));
+    int sceneTicks = 0, otherTicks = 0;
+    mover->schedule([&sceneTicks](float) { ++sceneTicks; }, "tick");
+    Target other;
+    director()->getScheduler()->schedule([&otherTicks](float) { ++otherTicks; }, &other, 0, false, "tick");
+    harness.step(6);
+    const float x = mover->getPosition().x;
+    const int ticks = sceneTicks;
+    ASSERT_GT(x, 0);
+
+    RefPtr<Node> overlay(Node::create());
+    Node* spinner = Node::create();
+    overlay->addChild(spinner);
+    spinner->runAction(MoveBy::create(1, Vec2(0, 60)));
+    director()->setOverlay(overlay.get());
+    const int othersBefore = otherTicks;
+    harness.step(120);
+    EXPECT_FLOAT_EQ(mover->getPosition().x, x);
+    EXPECT_EQ(sceneTicks, ticks);
+    EXPECT_EQ(otherTicks, othersBefore + 120);
+    EXPECT_FLOAT_EQ(spinner->getPosition().y, 60);
+
+    director()->setOverlay(nullptr);
+    harness.step(6);
+    EXPECT_NEAR(mover->getPosition().x, x + 6, 0.01);  // one point a frame, as before the hold
+    EXPECT_EQ(sceneTicks, ticks + 6);
+    director()->getScheduler()->unscheduleAllForTarget(&other);
 }
