@@ -78,10 +78,15 @@ void LevelContainer::createFontWithActive(bool active) {
 
 void LevelContainer::setLevelState(const std::string& text) {
     if (!numberFont) return;
-    // The glyphs overlap by 6 points, which fall on the clear edges each glyph keeps on both sides: every
-    // pair of digits, "11" too, stands the same small gap apart. A wider gap for "11" would make it read
-    // as two numbers "1" beside each other.
-    const float gap = -6;
+    // The glyphs overlap by 6 points, which fall on the clear edges each glyph keeps on both sides. The
+    // "1" is narrow and keeps hardly any clear edge: two or three of them laid that tight would run into
+    // each other, so "11" and "111" are spread instead.
+    float gap = -6;
+    if (text == "11") {
+        gap = 20;
+    } else if (text == "111") {
+        gap = 10;
+    }
     numberFont->writeString(text);
     numberFont->alignChildrenToHorizon(gap, MZAlignHeight::Top, true);
     numberFont->alignBounding(MZAlignBounding::LeftBottom);

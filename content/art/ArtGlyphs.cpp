@@ -13,8 +13,9 @@ namespace {
 
 struct FontStyle {
     TextStyle text;
-    double inset = 1.0;  // free points above and below the digits' ink
-    double edge = 0.0;   // free points left and right of the ink, where the layout lays neighbours over it
+    double inset = 1.0;    // free points above and below the digits' ink
+    double edge = 0.0;     // free points left and right of the ink, where the layout lays neighbours over it
+    double oneEdge = 0.0;  // the same for the "1"
 };
 
 FontStyle styleFor(const std::string& font) {
@@ -45,8 +46,11 @@ FontStyle styleFor(const std::string& font) {
         t.shadowDy = 3.5;
         f.inset = 1.0;
         // The level strip lays a number's glyphs 6 points over each other: that much stays clear on each
-        // side, so the overlap falls on clear edges and the digits' ink stands apart.
+        // side, so the overlap falls on clear edges and the digits' ink stands apart. The "1" keeps only a
+        // sliver: beside another digit the overlap falls on that digit's clear edge, and "11" is laid 20
+        // points apart, so wide clear edges would split it into two numbers "1".
         f.edge = 6.0;
+        f.oneEdge = 1.5;
     } else if (font == "disableCount") {
         t.fill = rgb(186, 232, 226);
         t.outline = withAlpha(rgb(44, 150, 142), 0.9);
@@ -54,6 +58,7 @@ FontStyle styleFor(const std::string& font) {
         t.shadow = withAlpha(palette::tealDeep, 0.25);
         t.shadowDy = 3.5;
         f.edge = 6.0;
+        f.oneEdge = 1.5;
     } else if (font == "bombCount") {
         t.fill = palette::red;
         t.outline = palette::redDark;
@@ -93,7 +98,8 @@ void glyph(cairo_t* cr, const Spec& s, const std::string& font, const std::strin
     if (sign == "full") baseline -= (zero.height - e.height) * size / 2;
     // The letters are narrowed when they and their outline are wider than the room between the edges; the
     // outline is stroked after the narrowing, so it keeps its width.
-    double room = s.width - 2 * f.edge - t.outlineWidth;
+    const double edge = sign == "1" ? f.oneEdge : f.edge;
+    double room = s.width - 2 * edge - t.outlineWidth;
     double sx = e.width * size > room ? room / (e.width * size) : 1.0;
     cairo_save(cr);
     cairo_translate(cr, s.width / 2, 0);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ContentSupport.h"
 #include "engine/render/Image.h"
@@ -50,31 +52,56 @@ TEST_P(ContentImages, SheetAndContactSheetAreWritten) {
     EXPECT_TRUE(content_test::pngSize(resourceRoot() + "app_skin/fonts_" + leaf + ".png", &w, &h));
 }
 
-// The level strip lays a number's glyphs 6 points over each other: those points of every level-number
-// glyph are clear on both sides, so one digit's ink never lies on its neighbour's.
+namespace {
+
+// The columns of a glyph picture that hold ink (alpha above a faint antialiasing fringe).
+struct InkColumns {
+    int width = 0;
+    int left = 0;   // first inked column
+    int right = 0;  // last inked column
+};
+
+InkColumns inkColumnsOf(const eng::Image& image) {
+    InkColumns ink;
+    ink.width = image.getWidth();
+    ink.left = ink.width;
+    ink.right = -1;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < ink.width; ++x) {
+            if (image.getData()[(static_cast<size_t>(y) * ink.width + x) * 4 + 3] <= 16) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+}  // namespace
+
+// The level strip lays a number's glyphs 6 points over each other, and the two "1"s of "11" 20 points
+// apart: laid so, the ink of every pair of digits stands apart (touching at most), in both fonts.
 TEST_P(ContentImages, LevelNumberGlyphsKeepTheirOverlapClear) {
     const content::SkinFolder folder = GetParam();
-    const int edge = 6 * folder.scale;
-    int checked = 0;
-    for (const content::ImageSpec& s : manifest().files()) {
-        if (s.name.rfind("level_enableCount_", 0) != 0 && s.name.rfind("level_disableCount_", 0) != 0)
-            continue;
-        ++checked;
-        std::string path = resourceRoot() + folder.folder + "/" + s.name;
-        eng::Image image;
-        ASSERT_TRUE(image.loadFile(path)) << path;
-        const int width = image.getWidth(), height = image.getHeight();
-        int densest = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (x >= edge && x < width - edge) continue;
-                densest =
-                    std::max<int>(densest, image.getData()[(static_cast<size_t>(y) * width + x) * 4 + 3]);
+    for (const std::string font : {"level_enableCount_", "level_disableCount_"}) {
+        std::vector<InkColumns> digits;
+        for (int d = 0; d <= 9; ++d) {
+            const std::string path = resourceRoot() + folder.folder + "/" + font + std::to_string(d) + ".png";
+            eng::Image image;
+            ASSERT_TRUE(image.loadFile(path)) << path;
+            digits.push_back(inkColumnsOf(image));
+            ASSERT_LE(digits.back().left, digits.back().right) << path << " shows no ink";
+        }
+        for (int a = 0; a <= 9; ++a) {
+            for (int b = 0; b <= 9; ++b) {
+                const int gap = (a == 1 && b == 1 ? 20 : -6) * folder.scale;
+                const InkColumns& first = digits[a];
+                const InkColumns& second = digits[b];
+                const int clear = first.width + gap + second.left - first.right - 1;
+                EXPECT_GE(clear, 0) << font << " \"" << a << b << "\": the digits' ink overlaps by " << -clear
+                                    << " pixels";
             }
         }
-        EXPECT_LE(densest, 16) << path << ": ink within " << edge << " pixels of a side";
     }
-    EXPECT_EQ(checked, 22);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ContentImages, ::testing::ValuesIn(content::kSkinFolders),

@@ -63,8 +63,8 @@ TEST_F(LevelContainerTest, TheNumberSitsOnTheOriginWithItsGlyphGap) {
         std::string text;
         float gap;
     };
-    const std::vector<Case> cases = {{"1", -6},  {"10", -6}, {"11", -6}, {"12", -6},
-                                     {"75", -6}, {"?", -6},  {"111", -6}};
+    const std::vector<Case> cases = {{"1", -6},  {"10", -6}, {"11", 20}, {"12", -6},
+                                     {"75", -6}, {"?", -6},  {"111", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LevelContainer* b = bubble(c.text);
