@@ -20,6 +20,7 @@
 // The first use decodes the stored records, so it must come after the encoder's form has been installed;
 // the start sequence's loading of the body definitions is that first use.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "SettingData.h"
@@ -99,6 +100,9 @@ public:
     virtual void setSettingData(SettingData* value);
     /// Body definitions by body identifier.
     virtual eng::RefHashMap<MZBodyData>& getBodyDataMp() { return bodyDataMp; }
+    /// The body identifiers the body definition file defines more than once: the table holds the later
+    /// body, and a level that names one is not built, since its author meant one of the two.
+    virtual std::set<std::string>& getDoubledBodyIDs() { return doubledBodyIDs; }
     /// Assembly maps by assemble key.
     virtual eng::RefHashMap<MZMapData>& getAssembleDataMp() { return assembleDataMp; }
     /// The loaded level map; its first entry is the current map.
@@ -166,6 +170,7 @@ protected:
     std::string storeHttpURL;
     SettingData* settingData = nullptr;
     eng::RefHashMap<MZBodyData> bodyDataMp;
+    std::set<std::string> doubledBodyIDs;
     eng::RefHashMap<MZMapData> assembleDataMp;
     eng::RefVector<MZMapData> mapDataVec;
     eng::RefVector<ThemeData> themeDataVec;

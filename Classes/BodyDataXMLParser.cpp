@@ -17,6 +17,7 @@ bool BodyDataXMLParser::init() {
 
 void BodyDataXMLParser::readStart() {
     readBodyIDs.clear();
+    AppData::getInstance()->getDoubledBodyIDs().clear();
 }
 
 void BodyDataXMLParser::readEnd() {
@@ -133,12 +134,16 @@ void BodyDataXMLParser::storeBody(MZBodyData* body) {
     } else {
         fault = sizeFault;
     }
-    // Two bodies of one identifier: the later one is the one in the table (whether it can be built is the
-    // level's check, like any other body's); the line tells the content's author.
+    // Two bodies of one identifier: the later one is the one in the table; which of the two a level meant
+    // cannot be told, so the level check refuses every level that names it.
     eng::RefHashMap<MZBodyData>& table = AppData::getInstance()->getBodyDataMp();
-    if (!readBodyIDs.insert(id).second)
-        eng::log("BodyDataXMLParser: %s: body \"%s\" is defined twice; the later one is used", file,
-                 id.c_str());
+    if (!readBodyIDs.insert(id).second) {
+        eng::log(
+            "BodyDataXMLParser: %s: body \"%s\" is defined twice; the later one is kept, and no level "
+            "that names it is built",
+            file, id.c_str());
+        AppData::getInstance()->getDoubledBodyIDs().insert(id);
+    }
     if (!fault.empty()) {
         eng::log("BodyDataXMLParser: %s: body \"%s\": %s; the body is not used", file, id.c_str(),
                  fault.c_str());

@@ -50,6 +50,8 @@ std::string countFault(MZMapData* data, size_t most, const char* what) {
 // The fault of the body an item names, each body looked at once.
 std::string bodyFault(const std::string& bodyID, const std::string& user, std::set<std::string>& seen) {
     if (!seen.insert(bodyID).second) return "";
+    if (AppData::getInstance()->getDoubledBodyIDs().count(bodyID))
+        return "body \"" + bodyID + "\" of " + user + " is defined twice in the body file";
     MZBodyData* definition = AppData::getInstance()->getBodyDataMp().at(bodyID);
     if (!definition) return "";  // told by the check of missing bodies
     const std::string fault = MZBodyCheck::findFault(*definition);
@@ -197,6 +199,8 @@ std::string debrisPieceFault(MZDisplayData* piece, std::set<std::string>& seenBo
     const eng::Vec2 p = piece->getPosition();
     if (!mzlimits::withinReach(p.x, p.y))
         return what + " lies beyond " + number(mzlimits::MAX_REACH) + " of the bomb";
+    if (AppData::getInstance()->getDoubledBodyIDs().count(bodyID))
+        return what + " is defined twice in the body file";
     MZBodyData* definition = AppData::getInstance()->getBodyDataMp().at(bodyID);
     if (!definition || !seenBodies.insert(bodyID).second) return "";
     for (MZFixtureData* fixture : definition->getFixtureDataVec()) {

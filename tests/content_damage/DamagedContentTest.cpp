@@ -71,7 +71,7 @@ const Damage kDamages[] = {
      "body \"larvaBody\" of item"},
     {"bodyData.xml", "a second body of the larva part's identifier",
      [](const std::string& t) { return replaced(t, "</bodies>", "<body bodyID=\"larvaBody\"/></bodies>"); },
-     "no body definition \"larvaBody\""},
+     "is defined twice in the body file"},
 };
 
 class DamagedContentTest : public FlowTest, public ::testing::WithParamInterface<Damage> {

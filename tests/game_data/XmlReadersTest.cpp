@@ -63,7 +63,9 @@ TEST_F(XmlReadersTest, BodyAttributesAreReadByTheirKind) {
     EXPECT_EQ(block->getImagePath(), "block_later.png") << "the later body of an identifier wins";
     EXPECT_EQ(block->getBodyType(), b2_dynamicBody);
     EXPECT_TRUE(block->getFixtureDataVec().empty());
-    EXPECT_TRUE(logs.contains("bodyData.xml: body \"blockPlain\" is defined twice; the later one is used"));
+    EXPECT_TRUE(
+        logs.contains("bodyData.xml: body \"blockPlain\" is defined twice; the later one is kept, and no "
+                      "level that names it is built"));
 
     struct Case {
         const char* id;
