@@ -12,6 +12,7 @@
 #include "AppData.h"
 #include "MapLayer.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
 #include "mezarinCppLibs/physics/MZBodyCheck.h"
 #include "mezarinCppLibs/physics/MZBodyData.h"
 #include "mezarinCppLibs/physics/MZBodyLimits.h"
@@ -47,6 +48,12 @@ std::string countFault(MZMapData* data, size_t most, const char* what) {
     return "";
 }
 
+// An image a content file names is looked up inside the resource folders, like every other resource.
+std::string imageFault(const std::string& image) {
+    if (image.empty() || eng::FileUtils::isResourceName(image)) return "";
+    return "names its image \"" + image + "\" outside the resource folders";
+}
+
 // The fault of the body an item names, each body looked at once.
 std::string bodyFault(const std::string& bodyID, const std::string& user, std::set<std::string>& seen) {
     if (!seen.insert(bodyID).second) return "";
@@ -54,6 +61,8 @@ std::string bodyFault(const std::string& bodyID, const std::string& user, std::s
         return "body \"" + bodyID + "\" of " + user + " is defined twice in the body file";
     MZBodyData* definition = AppData::getInstance()->getBodyDataMp().at(bodyID);
     if (!definition) return "";  // told by the check of missing bodies
+    if (const std::string image = imageFault(definition->getImagePath()); !image.empty())
+        return "body \"" + bodyID + "\" of " + user + " " + image;
     const std::string fault = MZBodyCheck::findFault(*definition);
     if (fault.empty()) return "";
     return "body \"" + bodyID + "\" of " + user + " has " + fault;
@@ -66,7 +75,11 @@ std::string itemFault(MZMapData* data) {
     if (!sensorFault.empty()) return sensorFault;
     int heads = 0, tails = 0, finishes = 0;
     for (MZDisplayData* item : data->getDisplayDataVec()) {
-        if (item->getType() == MZDisplayData::TYPE_GUIDE) continue;
+        if (item->getType() == MZDisplayData::TYPE_GUIDE) {
+            if (const std::string image = imageFault(item->getImagePath()); !image.empty())
+                return "guide \"" + item->getDisplayID() + "\" " + image;
+            continue;
+        }
         const eng::Vec2 p = item->getPosition();
         if (!within(p.x, -MapLayer::MAX_ITEM_COORDINATE, MapLayer::MAX_ITEM_COORDINATE) ||
             !within(p.y, -MapLayer::MAX_ITEM_COORDINATE, MapLayer::MAX_ITEM_COORDINATE)) {
@@ -206,6 +219,8 @@ std::string debrisPieceFault(MZDisplayData* piece, std::set<std::string>& seenBo
     for (MZFixtureData* fixture : definition->getFixtureDataVec()) {
         if (fixture->getIsSensor()) return what + " has a sensor; debris is debris only";
     }
+    if (const std::string image = imageFault(definition->getImagePath()); !image.empty())
+        return what + " " + image;
     const std::string fault = MZBodyCheck::findFault(*definition);
     return fault.empty() ? "" : what + " has " + fault;
 }

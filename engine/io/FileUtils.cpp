@@ -91,6 +91,18 @@ std::string FileUtils::resolveDir(const std::string& searchPath) const {
     return root_ + withSlash(searchPath);
 }
 
+bool FileUtils::isResourceName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& filename) {
     if (filename.empty()) return "";
     if (isAbsolute(filename)) return filename;

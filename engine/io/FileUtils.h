@@ -38,6 +38,11 @@ public:
     /// Drops the cached lookups (for files added or removed while running).
     void purgeCachedEntries() { cache_.clear(); }
 
+    /// Whether a resource name that a content file gives (a sheet's texture, a body's or a guide's image)
+    /// stays inside the folders resources are looked up in: a relative name none of whose parts climbs out
+    /// of its folder. Any other name could reach any file of the system, a device that blocks the game say.
+    static bool isResourceName(const std::string& name);
+
     /// Whether the resource (looked up as above) exists as a regular file.
     bool isFileExist(const std::string& filename);
     /// The whole file as text; "" when it is missing or unreadable (logged).

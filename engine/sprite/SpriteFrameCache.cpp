@@ -132,21 +132,6 @@ bool readNumbers(const PValue* v, size_t count, std::vector<float>& out) {
     return v && v->kind == PValue::Kind::Text && parseNumbers(v->text, out) && out.size() == count;
 }
 
-// Whether a file name that a sheet gives stays inside the folders resources are looked up in: a relative
-// name none of whose parts climbs out of its folder. Any other name could reach any file of the system
-// (a device that blocks the game, say), as no other resource can.
-bool staysInResourceFolders(const std::string& name) {
-    if (name.empty() || name.front() == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -201,7 +186,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         size_t dot = base.find_last_of('.');
         textureName = (dot == std::string::npos ? base : base.substr(0, dot)) + ".png";
     }
-    if (!staysInResourceFolders(textureName)) {
+    if (!FileUtils::isResourceName(textureName)) {
         log("SpriteFrameCache: \"%s\" names its texture \"%s\" outside the resource folders",
             fullPath.c_str(), textureName.c_str());
         return false;

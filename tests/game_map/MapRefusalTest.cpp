@@ -117,6 +117,38 @@ TEST_F(MapRefusal, BodiesBox2DCannotBuildAreRefusedWithTheItemThatNamesThem) {
     for (const Refusal& r : cases) expectRefused(r);
 }
 
+// Images that content files name are looked up inside the resource folders, as every other resource: a name
+// that is absolute or climbs out (a device such as /dev/stdin would block the game) refuses the level.
+TEST_F(MapRefusal, ImagesNamedOutsideTheResourceFoldersAreRefused) {
+    const std::string row = maptest::contentMap("t_row");
+    auto bodyWithImage = [](const std::string& image) -> LevelReplay::MapEditor {
+        return [image](MZMapData* data) {
+            BodyDataXMLParser::create()->parseWithNodeString(
+                "<bodyDefinitions><body bodyID=\"blockPictured\" image=\"" + image +
+                "\"><fixture shape=\"box\"/><path x=\"0\" y=\"0\" width=\"44\" height=\"44\"/></body>"
+                "</bodyDefinitions>");
+            data->getDisplayDataVec().pushBack(item("Q", "blockPictured", {132, 132}));
+        };
+    };
+    auto guideWithImage = [](const std::string& image) -> LevelReplay::MapEditor {
+        return [image](MZMapData* data) {
+            MZDisplayData* guide = item("G", "", {132, 132});
+            guide->setType(MZDisplayData::TYPE_GUIDE);
+            guide->setImagePath(image);
+            data->getDisplayDataVec().pushBack(guide);
+        };
+    };
+    const std::vector<Refusal> cases = {
+        {"a body's image on a device", row, bodyWithImage("/dev/stdin"),
+         "body \"blockPictured\" of item \"Q\" names its image \"/dev/stdin\" outside the resource folders"},
+        {"a body's image above the resources", row, bodyWithImage("../../secret.png"),
+         "names its image \"../../secret.png\""},
+        {"a guide's image by an absolute path", row, guideWithImage("/etc/passwd"),
+         "guide \"G\" names its image \"/etc/passwd\" outside the resource folders"},
+    };
+    for (const Refusal& r : cases) expectRefused(r);
+}
+
 TEST_F(MapRefusal, JointValuesBox2DCannotTakeAreRefused) {
     const std::string row = maptest::contentMap("t_row");
     auto add = [](std::function<void(MZJointData*)> set, const char* type, const char* start,
