@@ -2,19 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +18,7 @@
 #include "engine/audio/SoundLength.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/MappedFile.h"
 
 namespace eng {
 namespace {
@@ -389,45 +385,28 @@ private:
     // header is damaged or it would play longer than an effect may. The bytes that are measured are the
     // bytes that are decoded: the file is mapped once for both.
     Mix_Chunk* decode(const std::string& path) {
-        // Not blocking on open: a fifo put in the file's place would wait for a writer first.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            platformLog(LogLevel::Warn, kTag, "cannot read \"%s\": %s", path.c_str(),
-                        fd < 0 ? std::strerror(errno) : "not a regular file");
-            if (fd >= 0) ::close(fd);
+        const MappedFile file(path);
+        if (!file.mapped()) {
+            platformLog(LogLevel::Warn, kTag, "cannot %s \"%s\": %s",
+                        file.status() == MappedFile::Status::BadSize ? "decode" : "read", path.c_str(),
+                        file.reason().c_str());
             return nullptr;
         }
-        const auto size = static_cast<uint64_t>(info.st_size);
-        if (size == 0 || size > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        if (!lengthFits(path, file.data(), file.size())) return nullptr;
+        // The stream stays ours: the mixer leaks it on some damaged files when asked to close it.
+        SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+        Mix_Chunk* decoded = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+        if (stream) SDL_RWclose(stream);
+        if (!decoded || decoded->alen == 0) {
             platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": %s", path.c_str(),
-                        size == 0 ? "the file is empty" : "the file is larger than 2 GB");
-            ::close(fd);
+                        decoded ? "no samples" : Mix_GetError());
+            if (decoded) Mix_FreeChunk(decoded);
             return nullptr;
         }
-        void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
-        if (map == MAP_FAILED) {
-            platformLog(LogLevel::Warn, kTag, "cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
+        if (!decodedFits(path, *decoded)) {
+            Mix_FreeChunk(decoded);
             return nullptr;
         }
-        Mix_Chunk* decoded = nullptr;
-        if (lengthFits(path, static_cast<const uint8_t*>(map), static_cast<size_t>(size))) {
-            // The stream stays ours: the mixer leaks it on some damaged files when asked to close it.
-            SDL_RWops* stream = SDL_RWFromConstMem(map, static_cast<int>(size));
-            decoded = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
-            if (stream) SDL_RWclose(stream);
-            if (!decoded || decoded->alen == 0) {
-                platformLog(LogLevel::Warn, kTag, "cannot decode \"%s\": %s", path.c_str(),
-                            decoded ? "no samples" : Mix_GetError());
-                if (decoded) Mix_FreeChunk(decoded);
-                decoded = nullptr;
-            } else if (!decodedFits(path, *decoded)) {
-                Mix_FreeChunk(decoded);
-                decoded = nullptr;
-            }
-        }
-        ::munmap(map, static_cast<size_t>(size));
         return decoded;
     }
 

@@ -2,17 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/io/MappedFile.h"
 
 namespace eng {
 
@@ -120,37 +116,15 @@ bool Image::loadFile(const std::string& fullPath) {
         log("Image: no file name given");
         return false;
     }
-    // A regular file only, as every resource is: a device or a fifo named as a picture would block the
-    // decoder or feed it without end. Not blocking on open: a fifo would wait for a writer first.
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        log("Image: cannot read \"%s\": %s", fullPath.c_str(),
-            fd < 0 ? std::strerror(errno) : "not a regular file");
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    const auto size = static_cast<uint64_t>(info.st_size);
-    if (size == 0 || size > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-        log("Image: cannot read \"%s\": %s", fullPath.c_str(),
-            size == 0 ? "the file is empty" : "the file is larger than 2 GB");
-        ::close(fd);
-        return false;
-    }
-    // Mapped, so the bytes that are checked are the bytes that are decoded.
-    void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED) {
-        log("Image: cannot read \"%s\": %s", fullPath.c_str(), std::strerror(errno));
+    const MappedFile file(fullPath);
+    if (!file.mapped()) {
+        log("Image: cannot read \"%s\": %s", fullPath.c_str(), file.reason().c_str());
         return false;
     }
     // The name's extension is the decoder's hint, as it is when SDL_image opens a file by its name.
     const size_t dot = fullPath.find_last_of("./");
     const std::string type = dot != std::string::npos && fullPath[dot] == '.' ? fullPath.substr(dot + 1) : "";
-    const bool ok = decode(static_cast<const uint8_t*>(map), static_cast<size_t>(size),
-                           "\"" + fullPath + "\"", "cannot read \"" + fullPath + "\"", type);
-    ::munmap(map, static_cast<size_t>(size));
-    return ok;
+    return decode(file.data(), file.size(), "\"" + fullPath + "\"", "cannot read \"" + fullPath + "\"", type);
 }
 
 bool Image::loadData(const uint8_t* data, size_t size) {

@@ -15,21 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "GameScene.h"
 #include "engine/app/Director.h"
 #include "engine/app/Harness.h"
 #include "engine/core/RefPtr.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprite/LayerColor.h"
 #include "mezarinCppLibs/platform/MZGameService.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
 #include "platform/desktop/services/DesktopPlatform.h"
@@ -40,34 +37,10 @@ namespace {
 using desktop::AlertAnswer;
 using desktop::AlertPanel;
 using desktop::LocalLeaderboard;
+using hosttest::GAME_COLOUR;
+using hosttest::GameScene;
 
 constexpr const char* BOARD = "wrimble_total_score";
-const eng::Color4B GAME_COLOUR(87, 213, 201, 255);
-
-// A game scene of one colour whose layer counts the touches and keys that reach it.
-struct GameScene {
-    GameScene() {
-        scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(GAME_COLOUR));
-        eng::Layer* layer = eng::Layer::create();
-        scene->addChild(layer);
-        auto* touches = eng::EventListenerTouchOneByOne::create();
-        touches->onTouchBegan = [this](eng::Touch*, eng::Event*) {
-            ++began;
-            return true;
-        };
-        touches->onTouchEnded = [this](eng::Touch*, eng::Event*) { ++ended; };
-        touches->onTouchCancelled = [this](eng::Touch*, eng::Event*) { ++cancelled; };
-        layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, layer);
-        auto* keys = eng::EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](eng::KeyCode, eng::Event*) { ++keysDown; };
-        keys->onKeyReleased = [this](eng::KeyCode, eng::Event*) { ++keysUp; };
-        layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
-    }
-    eng::RefPtr<eng::Scene> scene;
-    int began = 0, ended = 0, cancelled = 0, keysDown = 0, keysUp = 0;
-};
-
 class AlertWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -13,21 +13,19 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "GameScene.h"
+#include "IgnoreDriverLeaks.h"
 #include "desktop/Process.h"
 #include "engine/app/Director.h"
 #include "engine/core/RefPtr.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerKeyboard.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/JniHelper.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprite/LayerColor.h"
 #include "mezarinCppLibs/platform/MZSystemUtils.h"
 #include "platform/desktop/WindowView.h"
 #include "platform/desktop/services/DesktopPlatform.h"
@@ -39,26 +37,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The X client libraries keep allocations of their own that the leak checker of sanitizer builds would
-// report; it ignores what is allocated while this lives.
-struct IgnoreDriverLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-    IgnoreDriverLeaks() {
-        __lsan_disable();
-    }
-    ~IgnoreDriverLeaks() {
-        __lsan_enable();
-    }
-#endif
-};
+using hosttest::GameScene;
+using hosttest::IgnoreDriverLeaks;
 
 // The windows below `window` that are boxes of `parent`.
 void findBoxes(Display* display, Window window, Window parent, std::vector<Window>& found) {
@@ -191,20 +174,8 @@ protected:
         ASSERT_TRUE(SDL_GetWindowWMInfo(view->getWindow(), &info));
         gameWindow = info.info.x11.window;
 
-        scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(eng::Color4B(87, 213, 201, 255)));
-        eng::Layer* layer = eng::Layer::create();
-        scene->addChild(layer);
-        auto* touches = eng::EventListenerTouchOneByOne::create();
-        touches->onTouchBegan = [this](eng::Touch*, eng::Event*) {
-            ++began;
-            return true;
-        };
-        layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, layer);
-        auto* keys = eng::EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](eng::KeyCode, eng::Event*) { ++keysUp; };
-        layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
-        director->runWithScene(scene.get());
+        game.emplace();
+        director->runWithScene(game->scene.get());
 
         desktop::PlatformOptions options;
         options.window = true;
@@ -254,9 +225,8 @@ protected:
     eng::Director* director = eng::Director::getInstance();
     eng::RefPtr<desktop::WindowView> view;
     Window gameWindow = 0;
-    eng::RefPtr<eng::Scene> scene;
+    std::optional<GameScene> game;  // made once the window is there
     std::unique_ptr<desktop::DesktopPlatform> platform;
-    int began = 0, keysUp = 0;
     bool boxSeen = false;
     bool closedByHand = false;
     std::vector<MZAlertReturn> answers;
@@ -271,15 +241,15 @@ TEST_F(SystemBoxTest, AClickOrAKeyOnTheGameBehindTheBoxDoesNotReachItOnceTheBoxC
     });
     ASSERT_TRUE(boxSeen);
     EXPECT_EQ(answers, std::vector<MZAlertReturn>{MZAlertReturn::Positive});  // closed: its one button
-    EXPECT_EQ(began, 0);
-    EXPECT_EQ(keysUp, 0);
+    EXPECT_EQ(game->began, 0);
+    EXPECT_EQ(game->keysUp, 0);
     EXPECT_FALSE(director->isEnded());
 
     // With the box gone the game has its window back.
     Player me(x.display());
     me.click(gameWindow, 40, 40);
     frames(5);
-    EXPECT_EQ(began, 1);
+    EXPECT_EQ(game->began, 1);
 }
 
 TEST_F(SystemBoxTest, ASignalWhileTheBoxIsUpClosesItAndEndsTheGameAnsweringNothing) {
@@ -297,7 +267,7 @@ TEST_F(SystemBoxTest, ASignalWhileTheBoxIsUpClosesItAndEndsTheGameAnsweringNothi
     EXPECT_FALSE(closedByHand);
     EXPECT_EQ(platform->getAlerts().getPendingAlerts().size(), 1u);  // nobody answered it
     EXPECT_TRUE(director->isEnded());
-    EXPECT_FALSE(scene->isRunning());  // it exited as on the window's close button
+    EXPECT_FALSE(game->scene->isRunning());  // it exited as on the window's close button
     EXPECT_TRUE(answers.empty());
     Player me(x.display());
     EXPECT_TRUE(me.boxes(gameWindow).empty());

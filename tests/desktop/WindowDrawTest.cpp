@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "IgnoreDriverLeaks.h"
 #include "desktop/Process.h"
 #include "engine/app/Director.h"
 #include "engine/core/RefPtr.h"
@@ -13,27 +14,11 @@
 #include "engine/sprite/LayerColor.h"
 #include "platform/desktop/WindowView.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// The X client libraries and Mesa's GL driver keep (or, once unloaded, strand) allocations of their own
-// that the leak checker of sanitizer builds would report; it ignores what is allocated while this lives.
-struct IgnoreDriverLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-    IgnoreDriverLeaks() {
-        __lsan_disable();
-    }
-    ~IgnoreDriverLeaks() {
-        __lsan_enable();
-    }
-#endif
-};
 
 using desktop::WindowView;
 using eng::Director;
+using hosttest::IgnoreDriverLeaks;
 
 TEST(WindowDrawTest, TheWindowShowsTheSceneAndClosesCleanly) {
     hosttest::XServer x;

@@ -172,6 +172,22 @@ std::string garbage(size_t size, uint32_t seed) {
     return bytes;
 }
 
+// A store whose last saves are still only in its log, as a store left open leaves it; the file is then
+// damaged past its first pages. Returns the bytes of the file and of its log.
+std::pair<std::string, std::string> makeDamagedStoreWithLog(UserDefaultTest* t, const std::string& p) {
+    t->makeStore(300);
+    EXPECT_TRUE(UserDefault::getInstance()->setStringForKey("late", "only in the log"));
+    fs::copy_file(p, p + ".open");
+    fs::copy_file(p + "-wal", p + "-wal.open");
+    UserDefault::resetForTests(p);
+    fs::rename(p + ".open", p);
+    fs::rename(p + "-wal.open", p + "-wal");
+    std::string bytes = readFile(p);
+    for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
+    writeFile(p, bytes);
+    return {bytes, readFile(p + "-wal")};
+}
+
 class DamagedStoreTest : public UserDefaultTest, public ::testing::WithParamInterface<int> {
 public:
     static const std::vector<Damage>& damages() {
@@ -197,20 +213,7 @@ public:
              },
              true, 290},
             {"overwritten pages with a log",
-             [](UserDefaultTest* t, const std::string& p) {
-                 // The state of a store that was still open: recent writes only in its log.
-                 t->makeStore(300);
-                 ASSERT_TRUE(store()->setStringForKey("late", "only in the log"));
-                 fs::copy_file(p, p + ".open");
-                 fs::copy_file(p + "-wal", p + "-wal.open");
-                 UserDefault::resetForTests(p);
-                 fs::rename(p + ".open", p);
-                 fs::rename(p + "-wal.open", p + "-wal");
-                 std::string bytes = readFile(p);
-                 for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
-                 writeFile(p, bytes);
-             },
-             true, 260},
+             [](UserDefaultTest* t, const std::string& p) { makeDamagedStoreWithLog(t, p); }, true, 260},
         };
         return list;
     }
@@ -724,22 +727,6 @@ TEST_F(UserDefaultTest, SqlInTheFileNeverRunsAndAForeignFileIsKeptAside) {
                               "; saved yes; read back \"new\"");
         EXPECT_TRUE(readFile(file + ".damaged-1") == bytes) << "the foreign file is kept as it was";
     }
-}
-
-// A store whose last saves are still only in its log, as a store left open leaves it; the file is then
-// damaged past its first pages. Returns the bytes of the file and of its log.
-std::pair<std::string, std::string> makeDamagedStoreWithLog(UserDefaultTest* t, const std::string& p) {
-    t->makeStore(300);
-    EXPECT_TRUE(UserDefault::getInstance()->setStringForKey("late", "only in the log"));
-    fs::copy_file(p, p + ".open");
-    fs::copy_file(p + "-wal", p + "-wal.open");
-    UserDefault::resetForTests(p);
-    fs::rename(p + ".open", p);
-    fs::rename(p + "-wal.open", p + "-wal");
-    std::string bytes = readFile(p);
-    for (size_t i = 20 * 4096; i < 24 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x55';
-    writeFile(p, bytes);
-    return {bytes, readFile(p + "-wal")};
 }
 
 // A log found without its file is kept aside, with a line that says so, rather than dropped or replayed

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "RenderSurface.h"
 #include "RenderTestSupport.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SdlRenderer.h"
@@ -24,6 +25,9 @@ using eng::SdlRenderer;
 using eng::TexQuad;
 using eng::Texture;
 using eng::Vec2;
+using rtest::Backend;
+using rtest::backendName;
+using rtest::Surface;
 
 namespace {
 
@@ -60,27 +64,6 @@ struct DrawCase {
     Counts counts;
     Vec2 probe;  // a pixel (frame pixels from the bottom left) and what it shows after the draws
     Color4B expected;
-};
-
-enum class Backend { Headless, Window };
-
-struct Surface {
-    explicit Surface(Backend backend) {
-        if (backend == Backend::Headless) {
-            renderer = SdlRenderer::createHeadless(W, H);
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("opaque test", 0, 0, W, H, SDL_WINDOW_HIDDEN);
-        if (window) renderer = SdlRenderer::createForWindow(window, false);
-    }
-    ~Surface() {
-        renderer.reset();
-        if (window) SDL_DestroyWindow(window);
-        if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    SDL_Window* window = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
 };
 
 const AffineTransform I = AffineTransform::identity();
@@ -221,7 +204,7 @@ protected:
 
 TEST_P(OpaqueDrawTest, DoesOnlyWhatShows) {
     const auto& [backend, c] = GetParam();
-    Surface surface(backend);
+    Surface surface(backend, W, H);
     ASSERT_TRUE(surface.renderer);
     SdlRenderer& r = *surface.renderer;
     r.beginFrame(GREY_CLEAR);
@@ -242,9 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpaqueDrawTest,
                          ::testing::Combine(::testing::Values(Backend::Headless, Backend::Window),
                                             ::testing::ValuesIn(CASES)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Backend::Headless ? "headless_"
-                                                                                             : "window_") +
-                                    std::get<1>(info.param).name;
+                             return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
 // The clear that waits is done before anything reads the frame or drawing moves to a target.

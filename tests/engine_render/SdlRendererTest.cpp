@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "RenderSurface.h"
 #include "RenderTestSupport.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -20,6 +21,9 @@ using eng::SdlRenderer;
 using eng::TexQuad;
 using eng::Texture;
 using eng::Vec2;
+using rtest::Backend;
+using rtest::backendName;
+using rtest::Surface;
 
 namespace {
 
@@ -42,33 +46,6 @@ TexQuad wholeQuad(float w, float h) {
                    {Vec2(w, 0), Vec2(1, 1)},
                    {Vec2(0, h), Vec2(0, 0)},
                    {Vec2(w, h), Vec2(1, 0)}};
-}
-
-// Where a test draws: a software surface, or a hidden window (software under the dummy video driver,
-// accelerated with composed blend modes under a real display).
-enum class Backend { Headless, Window };
-
-struct Surface {
-    Surface(Backend backend, int w, int h) {
-        if (backend == Backend::Headless) {
-            renderer = SdlRenderer::createHeadless(w, h);
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("render test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-        if (window) renderer = SdlRenderer::createForWindow(window, false);
-    }
-    ~Surface() {
-        renderer.reset();
-        if (window) SDL_DestroyWindow(window);
-        if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    SDL_Window* window = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
-};
-
-std::string backendName(Backend b) {
-    return b == Backend::Headless ? "headless" : "window";
 }
 
 class SdlRendererTest : public ::testing::Test {
