@@ -69,6 +69,10 @@ bool addsNothingAtZeroAlpha(BlendFunc blend) {
            (blend.dst == F::OneMinusSrcAlpha || blend.dst == F::One);
 }
 
+bool isWhole(float value) {
+    return std::floor(value) == value;
+}
+
 uint8_t mul255(unsigned a, unsigned b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
@@ -204,6 +208,22 @@ bool SdlRenderer::isInvisible(BlendFunc blend, Color4B color, const SDL_Vertex* 
     return x1 <= 0 || y1 <= 0 || x0 >= surfaceSize_.width || y0 >= surfaceSize_.height;
 }
 
+bool SdlRenderer::isTexelExact(const SDL_Vertex v[4], int w, int h) {
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    const bool upright = bl.position.x == tl.position.x && br.position.x == tr.position.x &&
+                         bl.position.y == br.position.y && tl.position.y == tr.position.y &&
+                         bl.tex_coord.x == tl.tex_coord.x && br.tex_coord.x == tr.tex_coord.x &&
+                         bl.tex_coord.y == br.tex_coord.y && tl.tex_coord.y == tr.tex_coord.y;
+    if (!upright) return false;
+    const float u0 = bl.tex_coord.x * static_cast<float>(w), u1 = br.tex_coord.x * static_cast<float>(w);
+    const float t0 = bl.tex_coord.y * static_cast<float>(h), t1 = tl.tex_coord.y * static_cast<float>(h);
+    const float across = br.position.x - bl.position.x, down = bl.position.y - tl.position.y;
+    return isWhole(bl.position.x) && isWhole(bl.position.y) && isWhole(tr.position.x) &&
+           isWhole(tr.position.y) && isWhole(u0) && isWhole(u1) && isWhole(t0) && isWhole(t1) &&
+           std::fabs(across) == std::fabs(u1 - u0) && std::fabs(down) == std::fabs(t1 - t0) && across != 0 &&
+           down != 0;
+}
+
 void SdlRenderer::countDraw(SDL_BlendMode mode) {
     if (mode == SDL_BLENDMODE_NONE)
         ++counts_.unblended;
@@ -289,7 +309,12 @@ void SdlRenderer::drawTexture(const AffineTransform& toWorld, Texture& texture, 
         SDL_SetTextureBlendMode(native, mode);
         copy->blend = mode;
     }
-    const SDL_ScaleMode scale = texture.isAntialiased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    // One texel on one whole pixel samples each texel at its centre, where smooth filtering gives the texel
+    // itself; nearest gives the same pixels and costs less on a software OpenGL. The software backend
+    // copies such a quad as a plain blit anyway.
+    const bool smooth = texture.isAntialiased() &&
+                        (software_ || !isTexelExact(verts, texture.getPixelsWide(), texture.getPixelsHigh()));
+    const SDL_ScaleMode scale = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (copy->scaleMode != scale) {
         SDL_SetTextureScaleMode(native, scale);
         copy->scaleMode = scale;

@@ -104,6 +104,10 @@ public:
     /// Native copies of textures held now (they go when their texture does).
     size_t getNativeTextureCount() const { return natives_.size(); }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    /// Whether a quad (corners bottom left, bottom right, top left, top right, on the surface) lays a
+    /// whole-texel range of a `w` x `h` texture one texel to one pixel onto whole pixels, upright (flips
+    /// allowed). Smooth filtering then samples every texel at its centre: such a quad is drawn nearest.
+    static bool isTexelExact(const SDL_Vertex v[4], int w, int h);
 
 private:
     struct Native {
