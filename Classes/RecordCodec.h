@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "mezarinCppLibs/encoding/MZEncoder.h"
 
@@ -75,8 +76,7 @@ inline std::string checkKey(const std::string& key) {
 /// changed in place no longer matches it (the record's own checks cannot see that: a short record is read
 /// with defaults, and many changed codes decode to other valid values).
 inline std::string checkOf(const std::string& code) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : code) hash = (hash ^ c) * 1099511628211ull;
+    uint64_t hash = eng::fnv1a64(code);
     static const char kHex[] = "0123456789abcdef";
     std::string text(16, '0');
     for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<size_t>(i)] = kHex[hash & 0xf];

@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -281,10 +282,9 @@ std::string freeCopyName(const std::string& path) {
 // A fingerprint of the records (in key order); "unread" when they cannot be read.
 std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& records, bool read) {
     if (!read) return "unread";
-    uint64_t hash = 1469598103934665603ull;
+    uint64_t hash = eng::FNV1A_64_BASIS;
     auto mix = [&hash](const std::string& bytes) {
-        for (unsigned char c : std::to_string(bytes.size()) + ":" + bytes)
-            hash = (hash ^ c) * 1099511628211ull;
+        hash = eng::fnv1a64(bytes, eng::fnv1a64(std::to_string(bytes.size()) + ":", hash));
     };
     for (const auto& [key, value] : records) {
         mix(key);
