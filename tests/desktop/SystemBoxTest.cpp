@@ -4,13 +4,14 @@
 // answering the alert. A second X client of the test's own plays the player's part. Skipped, saying so,
 // when no X server can be started.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,25 +61,24 @@ void findBoxes(Display* display, Window window, Window parent, std::vector<Windo
     if (children) XFree(children);
 }
 
-// Waits up to ten seconds for the process SDL forks to show its box in (a copy of this program). Until it
-// is there the player keeps off Xlib: a lock of Xlib held by this thread at the fork would stay held in the
-// copy for good.
+// Set in this process as SDL forks the process it shows its box in (a copy of this program).
+std::atomic<bool> boxProcessForked{false};
+
+// From now on the next fork of this process sets the flag above.
+void watchForTheBoxProcess() {
+    static const bool hooked = ::pthread_atfork(
+                                   nullptr, [] { boxProcessForked.store(true); }, nullptr) == 0;
+    ASSERT_TRUE(hooked);
+    boxProcessForked.store(false);
+}
+
+// Waits up to ten seconds for that fork. Until it is done the player neither allocates nor touches Xlib: a
+// lock (of Xlib, or of the sanitizers' allocator) held by this thread at the fork would stay held in the copy
+// for good, and the box would never show.
 bool waitForBoxProcess() {
-    char self[4096] = {};
-    if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
-    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-            std::ifstream children(task.path() / "children");
-            for (long pid = 0; children >> pid;) {
-                char exe[4096] = {};
-                const std::string link = "/proc/" + std::to_string(pid) + "/exe";
-                if (::readlink(link.c_str(), exe, sizeof exe - 1) > 0 && std::string(exe) == self)
-                    return true;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    const timespec tick{0, 10 * 1000 * 1000};
+    for (int i = 0; i < 1000 && !boxProcessForked.load(); ++i) ::nanosleep(&tick, nullptr);
+    return boxProcessForked.load();
 }
 
 // The player: an X client of its own, next to the game's.
@@ -205,6 +205,7 @@ protected:
     // Shows the link notice's alert from the game and runs the frames in which it shows; `player` acts on
     // the box from a thread of its own meanwhile.
     void showAlertWhile(const std::function<void(const Player&, Window box)>& player) {
+        watchForTheBoxProcess();
         std::thread other([this, &player] {
             if (!waitForBoxProcess()) return;
             Player me(x.display());

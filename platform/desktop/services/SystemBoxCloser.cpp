@@ -84,7 +84,12 @@ SystemBoxCloser::SystemBoxCloser(SDL_Window* parent) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previousInt);
     ::sigaction(SIGTERM, &action, &previousTerm);
-    if (wake_[0] >= 0) closer_ = std::thread([this] { run(); });
+    if (wake_[0] >= 0) {
+        closer_ = std::thread([this] { run(); });
+        // SDL forks the box's process next: the thread is let finish starting first, so that the copy never
+        // inherits a lock (of the allocator, say) that the thread held while it started.
+        while (!waiting_.load()) std::this_thread::yield();
+    }
 }
 
 SystemBoxCloser::~SystemBoxCloser() {
@@ -107,6 +112,7 @@ bool SystemBoxCloser::wasSignalled() const {
 void SystemBoxCloser::run() {
     Display* display = nullptr;
     bool closing = false;
+    waiting_.store(true);
     while (true) {
         pollfd fd{wake_[0], POLLIN, 0};
         const int ready = ::poll(&fd, 1, closing ? RETRY_MS : -1);

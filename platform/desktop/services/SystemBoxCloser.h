@@ -36,6 +36,7 @@ private:
     std::string display_;
     int wake_[2] = {-1, -1};  // the signal handler's pipe to the closing thread
     std::thread closer_;
+    std::atomic<bool> waiting_{false};  // the closing thread has started and waits on the pipe
 };
 
 }  // namespace desktop
